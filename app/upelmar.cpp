@@ -1,0 +1,116 @@
+#include "app/upelmar.h"
+
+#include <ctime>
+
+#include "app/form1_design.h"
+#include "display/compositor.h"
+#include "display/random.h"
+#include "display/sparkles.h"
+#include "platform/application.h"
+#include "platform/exception.h"
+#include "puzzle/board.h"
+#include "puzzle/move.h"
+#include "puzzle/progress.h"
+
+TForm1* Form1 = nullptr;
+TBitmap* BackBuffer = new TBitmap;
+
+template <class Control>
+Control* TForm1::Find(const char* name) {
+  auto* control = dynamic_cast<Control*>(FindComponent(name));
+  if (control == nullptr) throw Exception(std::string("The window's design has no ") + name);
+  return control;
+}
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+  const PublishedMethod methods[] = {
+      {"FormCreate", [this](TObject* s) { FormCreate(s); }, {}},
+      {"Tim_CreatTimer", [this](TObject* s) { Tim_CreatTimer(s); }, {}},
+      {"GameTimerTimer", [this](TObject* s) { GameTimerTimer(s); }, {}},
+      {"FormKeyDown", {}, [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); }},
+      {"FormDestroy", [this](TObject* s) { FormDestroy(s); }, {}},
+  };
+  LoadDesign(*this, Form1Design, methods);
+  Im_Fon = Find<TImage>("Im_Fon");
+  Panel1 = Find<TPanel>("Panel1");
+  Im_Kir = Find<TImage>("Im_Kir");
+  Tim_Creat = Find<TTimer>("Tim_Creat");
+  GameBox = Find<TPaintBox>("GameBox");
+  GameTimer = Find<TTimer>("GameTimer");
+  Im_z = Find<TImage>("Im_z");
+  Im_V = Find<TImage>("Im_V");
+  Im_G = Find<TImage>("Im_G");
+  ImBit = Find<TImage>("ImBit");
+  Im_R = Find<TImage>("Im_R");
+  Im_W = Find<TImage>("Im_W");
+  Im_U = Find<TImage>("Im_U");
+  Im_N = Find<TImage>("Im_N");
+}
+
+void TForm1::FormCreate(TObject*) {
+  SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+  Form1->WindowState = wsMaximized;
+  GameBox->SetWidth(FrameWidth);
+  GameBox->SetHeight(FrameHeight);
+  GameBox->SetLeft(Screen->Width() / 2 - FrameWidth / 2);
+  GameBox->SetTop(Screen->Height() / 2 - FrameHeight / 2);
+  BackBuffer->SetWidth(FrameWidth);
+  BackBuffer->SetHeight(FrameHeight);
+  BackBuffer->Canvas()->Brush.Color = clBlack;
+  BackBuffer->Canvas()->FillRect(Rect(0, 0, FrameWidth, FrameHeight));
+  SeedSparkles(Im_z->Canvas());
+  ReadProgress();
+  ResetGame();
+}
+
+void TForm1::Tim_CreatTimer(TObject*) {
+  Tim_Creat->SetEnabled(false);
+  Im_Fon->SetWidth(Screen->Width());
+  Im_Fon->SetHeight(Screen->Height());
+  // The first use of the canvas gives Im_Fon a picture of its size: the whole screen.
+  TCanvas* background = Im_Fon->Canvas();
+  background->Brush.Bitmap = Im_Kir->Picture();
+  background->FillRect(Rect(0, 0, Im_Fon->Width(), Im_Fon->Height()));
+  background->Brush.Bitmap = nullptr;
+  GameTimer->SetEnabled(true);
+}
+
+void TForm1::GameTimerTimer(TObject*) {
+  ComposeFrame(*BackBuffer, FramePictures{Im_V, Im_G, ImBit, Im_R, Im_W, Im_U, Im_N});
+  const TRect frame = Rect(0, 0, FrameWidth, FrameHeight);
+  GameBox->Canvas()->CopyRect(frame, *BackBuffer->Canvas(), frame);
+  // After the present, so the solved board stays on the screen while the level cue plays.
+  AdvanceLevel();
+}
+
+void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
+  // Seven separate tests of the one unchanged code: a key does at most one thing.
+  if (Key == VK_ESCAPE) Form1->Close();
+  if (Key == VK_LEFT) {
+    TargetCol = KeeperCol - 1;
+    TargetRow = KeeperRow;
+    TryMove();
+  }
+  if (Key == VK_RIGHT) {
+    TargetCol = KeeperCol + 1;
+    TargetRow = KeeperRow;
+    TryMove();
+  }
+  if (Key == VK_UP) {
+    TargetCol = KeeperCol;
+    TargetRow = KeeperRow - 1;
+    TryMove();
+  }
+  if (Key == VK_DOWN) {
+    TargetCol = KeeperCol;
+    TargetRow = KeeperRow + 1;
+    TryMove();
+  }
+  if (Key == VK_RETURN) LoadLevel();
+  if (Key == VK_DELETE) {
+    CurrentLevel = 0;
+    ResetGame();
+  }
+}
+
+void TForm1::FormDestroy(TObject*) { WriteProgress(); }

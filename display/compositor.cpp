@@ -1,0 +1,65 @@
+#include "display/compositor.h"
+
+#include "display/sparkles.h"
+#include "puzzle/board.h"
+
+void CellOrigin(int col, int row, int& x, int& y) {
+  x = 160 + TileSize * col;
+  y = 80 + TileSize * row;
+}
+
+TRect TileRect(CellCode code) {
+  // The sheet's order: floor, wall, box, box on goal, goal, keeper.
+  static constexpr int SheetIndex[] = {0, 1, 2, 4, 3, 5};
+  const int left = TileSize * SheetIndex[code];
+  return TRect{left, 0, left + TileSize, TileSize};
+}
+
+namespace {
+
+void DrawBorder(TCanvas& canvas, const FramePictures& pictures) {
+  const TBitmap& vertical = *pictures.Im_V->Picture();
+  for (int y = 0; y < FrameHeight; y += vertical.Height()) {
+    canvas.Draw(0, y, vertical);
+    canvas.Draw(FrameWidth - vertical.Width(), y, vertical);
+  }
+  // Drawn after the vertical pieces, the horizontal ones cover the four corners.
+  const TBitmap& horizontal = *pictures.Im_G->Picture();
+  for (int x = 0; x < FrameWidth; x += horizontal.Width()) {
+    canvas.Draw(x, 0, horizontal);
+    canvas.Draw(x, FrameHeight - horizontal.Height(), horizontal);
+  }
+}
+
+void DrawBoard(TCanvas& canvas, TCanvas& tiles) {
+  const Board& board = LevelBoards[CurrentLevel];
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int col = 0; col < BoardCols; ++col) {
+      int x = 0;
+      int y = 0;
+      CellOrigin(col, row, x, y);
+      canvas.CopyRect(TRect{x, y, x + TileSize, y + TileSize}, tiles, TileRect(board[row][col]));
+    }
+  }
+}
+
+void DrawBanner(TCanvas& canvas, TImage& banner, int y) {
+  canvas.Draw(FrameWidth / 2 - banner.Width() / 2, y, *banner.Picture());
+}
+
+}  // namespace
+
+void ComposeFrame(TBitmap& backBuffer, const FramePictures& pictures) {
+  TCanvas& canvas = *backBuffer.Canvas();
+  canvas.CopyMode = cmSrcCopy;
+  canvas.FillRect(TRect{0, 0, FrameWidth, FrameHeight});
+  DrawBorder(canvas, pictures);
+  DrawBoard(canvas, *pictures.ImBit->Canvas());
+  // The order settles the overlaps: the web address over the credit line and the bottom
+  // border, the title over the top of the board.
+  DrawBanner(canvas, *pictures.Im_R, 540);
+  DrawBanner(canvas, *pictures.Im_W, 565);
+  DrawBanner(canvas, *pictures.Im_U, 460);
+  DrawBanner(canvas, *pictures.Im_N, 16);
+  DrawSparkles(canvas);
+}

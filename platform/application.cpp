@@ -1,0 +1,130 @@
+#include "platform/application.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/exception.h"
+
+TApplication* Application = new TApplication;
+TScreen* Screen = new TScreen;
+
+void DestroyApplication() {
+  delete Application;
+  Application = new TApplication;
+}
+
+TApplication::~TApplication() {
+  // The forms go first, while the window system they draw on is still open.
+  DestroyComponents();
+  windowSystem_.reset();
+}
+
+void TApplication::Initialize() {
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    std::atexit(DestroyApplication);
+    atExitRegistered = true;
+  }
+  windowSystem_ = OpenSdlWindowSystem();
+}
+
+void TApplication::AddForm(TForm* form) {
+  if (mainForm_ == nullptr) mainForm_ = form;
+  form->DoCreate();
+}
+
+void TApplication::RemoveTimer(TTimer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  const std::string message = e.what();
+  std::cerr << (Title.empty() ? "Error" : Title) << ": " << message << std::endl;
+  if (windowSystem_) windowSystem_->ShowMessage(Title, message);
+}
+
+void GuardedCall(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  } catch (...) {
+    Application->ShowException(Exception(""));
+  }
+}
+
+void TApplication::Run() {
+  if (mainForm_ == nullptr) return;
+  windowSystem_->ShowWindow(mainForm_->WindowState == wsMaximized);
+  mainForm_->SetClientSize(Screen->Width(), Screen->Height());
+  mainForm_->Invalidate();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+  WsEvent event;
+  if (windowSystem_->WaitEvent(0, event)) {
+    Dispatch(event);
+    return;
+  }
+  if (mainForm_ != nullptr && mainForm_->Invalid()) {
+    GuardedCall([this] { mainForm_->Paint(); });
+    return;
+  }
+  if (TTimer* timer = DueTimer(windowSystem_->NowMs())) {
+    timer->Schedule().Delivered(windowSystem_->NowMs());
+    if (timer->OnTimer) GuardedCall([timer] { timer->OnTimer(timer); });
+    return;
+  }
+  if (OnIdle) {
+    GuardedCall(OnIdle);
+    if (terminated_) return;
+  }
+  if (windowSystem_->WaitEvent(MsUntilNextTick(windowSystem_->NowMs()), event)) Dispatch(event);
+}
+
+void TApplication::Dispatch(const WsEvent& event) {
+  switch (event.Kind) {
+    case WsEvent::KeyDown:
+      KeyDown(event.Key, event.Shift);
+      break;
+    case WsEvent::Quit:
+      if (mainForm_ != nullptr) mainForm_->Close();
+      break;
+    case WsEvent::Expose:
+      if (mainForm_ != nullptr) mainForm_->Invalidate();
+      break;
+    case WsEvent::None:
+      break;
+  }
+}
+
+void TApplication::KeyDown(WORD key, TShiftState shift) {
+  if (mainForm_ == nullptr || !mainForm_->OnKeyDown) return;
+  GuardedCall([&] { mainForm_->OnKeyDown(mainForm_, key, shift); });
+}
+
+// Of the timers that are due, the one that fell due first.
+TTimer* TApplication::DueTimer(std::int64_t now) {
+  TTimer* due = nullptr;
+  for (TTimer* timer : timers_) {
+    if (!timer->Enabled() || !timer->Schedule().IsDue(now)) continue;
+    if (due == nullptr || timer->Schedule().DueAt() < due->Schedule().DueAt())
+      due = timer;
+  }
+  return due;
+}
+
+std::int64_t TApplication::MsUntilNextTick(std::int64_t now) {
+  std::int64_t wait = -1;
+  for (TTimer* timer : timers_) {
+    if (!timer->Enabled()) continue;
+    const std::int64_t ms = timer->Schedule().MsUntilDue(now);
+    if (wait < 0 || ms < wait) wait = ms;
+  }
+  return wait;
+}
+
+int TScreen::Width() const { return Application->WindowSystem().ScreenWidth(); }
+int TScreen::Height() const { return Application->WindowSystem().ScreenHeight(); }

@@ -1,0 +1,142 @@
+#include "platform/controls.h"
+
+#include "platform/application.h"
+
+TComponent::~TComponent() { DestroyComponents(); }
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) components_.pop_back();
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  for (const auto& component : components_)
+    if (component->Name == name) return component.get();
+  return nullptr;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+bool TControl::Showing() const {
+  for (const TControl* c = this; c != nullptr; c = c->Parent)
+    if (!c->Visible) return false;
+  return true;
+}
+
+TForm* TControl::ParentForm() {
+  TControl* c = this;
+  while (c->Parent != nullptr) c = c->Parent;
+  return dynamic_cast<TForm*>(c);
+}
+
+void TControl::ClientOrigin(int& x, int& y) const {
+  x = 0;
+  y = 0;
+  // The form's own place is on the screen, not in its client area.
+  for (const TControl* c = this; c->Parent != nullptr; c = c->Parent) {
+    x += c->Left();
+    y += c->Top();
+  }
+}
+
+TCanvas* TImage::Canvas() {
+  if (picture_ == nullptr) picture_ = std::make_unique<TBitmap>(Width(), Height());
+  return &canvas_;
+}
+
+TPixelView TImage::PixelView() {
+  return picture_ != nullptr ? picture_->PixelView() : TPixelView{};
+}
+
+void TImage::Changed(const TRect&) {
+  if (!Showing()) return;
+  if (TForm* form = ParentForm()) form->Invalidate();
+}
+
+TPixelView TPaintBox::PixelView() {
+  TPixelView view = Application->WindowSystem().WindowPixels();
+  int x = 0;
+  int y = 0;
+  ClientOrigin(x, y);
+  // Canvas coordinates start at the box's corner; cut off at the box and at the window.
+  const TRect window = view.Clip;
+  view.OriginX += x;
+  view.OriginY += y;
+  view.Clip = Intersect(TRect{0, 0, Width(), Height()},
+                        TRect{window.Left - x, window.Top - y, window.Right - x, window.Bottom - y});
+  return view;
+}
+
+void TPaintBox::Changed(const TRect& rect) {
+  int x = 0;
+  int y = 0;
+  ClientOrigin(x, y);
+  Application->WindowSystem().Present(
+      TRect{rect.Left + x, rect.Top + y, rect.Right + x, rect.Bottom + y});
+}
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { Application->AddTimer(this); }
+
+TTimer::~TTimer() { Application->RemoveTimer(this); }
+
+void TTimer::SetInterval(int interval) {
+  interval_ = interval;
+  if (enabled_) SetEnabled(true);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (enabled_ && Application->HasWindowSystem())
+    schedule_.Start(Application->WindowSystem().NowMs(), interval_);
+}
+
+TForm::~TForm() {
+  if (OnDestroy) GuardedCall([this] { OnDestroy(this); });
+  DestroyComponents();
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) GuardedCall([this] { OnCreate(this); });
+}
+
+void TForm::Close() {
+  if (Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  for (const auto& component : Components()) {
+    auto* control = dynamic_cast<TControl*>(component.get());
+    if (control != nullptr && control->Parent == this && control->Align == alClient)
+      control->SetBounds(0, 0, width, height);
+  }
+}
+
+void TForm::Paint() {
+  invalid_ = false;
+  TWindowSystem& ws = Application->WindowSystem();
+  TPixelView view = ws.WindowPixels();
+  // The form's colour first, then its visible pictures in their stacking order.
+  struct WindowTarget : TCanvasTarget {
+    TPixelView view;
+    TPixelView PixelView() override { return view; }
+  } window;
+  window.view = view;
+  TCanvas canvas(window);
+  canvas.Brush.Color = Color;
+  canvas.FillRect(view.Clip);
+  for (const auto& component : Components()) {
+    auto* image = dynamic_cast<TImage*>(component.get());
+    if (image == nullptr || image->Picture() == nullptr || !image->Showing()) continue;
+    int x = 0;
+    int y = 0;
+    image->ClientOrigin(x, y);
+    canvas.Draw(x, y, *image->Picture());
+  }
+  ws.Present(view.Clip);
+}

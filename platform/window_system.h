@@ -1,0 +1,38 @@
+// What the controls need of the window system: one window on the screen, its pixels, its events
+// and a clock. The SDL back end supplies it; nothing here knows SDL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/keys.h"
+
+struct WsEvent {
+  enum Kind { None, KeyDown, Quit, Expose } Kind = None;
+  WORD Key = 0;
+  TShiftState Shift = 0;
+};
+
+class TWindowSystem {
+ public:
+  virtual ~TWindowSystem() = default;
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+  // The one window, hidden and borderless, with the built-in icon of that name.
+  virtual void CreateWindow(const std::string& caption, const char* icon) = 0;
+  // Shows the window; maximised, it covers the screen.
+  virtual void ShowWindow(bool maximized) = 0;
+  // The window's pixels, XRGB8888, client coordinates.
+  virtual TPixelView WindowPixels() = 0;
+  // Puts what was drawn in `rect` (client coordinates) on the screen.
+  virtual void Present(const TRect& rect) = 0;
+  // Waits up to timeoutMs (negative: for ever) for the next event; false when none came.
+  virtual bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) = 0;
+  virtual std::int64_t NowMs() = 0;
+  virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+};
+
+// The SDL back end. Throws Exception when no display can be opened.
+std::unique_ptr<TWindowSystem> OpenSdlWindowSystem();
