@@ -50,6 +50,11 @@ void DrawBanner(TCanvas& canvas, TImage& banner, int y) {
 }  // namespace
 
 void ComposeFrame(TBitmap& backBuffer, const FramePictures& pictures) {
+  ComposeScene(backBuffer, pictures);
+  DrawSparkles(*backBuffer.Canvas());
+}
+
+void ComposeScene(TBitmap& backBuffer, const FramePictures& pictures) {
   TCanvas& canvas = *backBuffer.Canvas();
   canvas.CopyMode = cmSrcCopy;
   canvas.FillRect(TRect{0, 0, FrameWidth, FrameHeight});
@@ -61,5 +66,4 @@ void ComposeFrame(TBitmap& backBuffer, const FramePictures& pictures) {
   DrawBanner(canvas, *pictures.Im_W, 565);
   DrawBanner(canvas, *pictures.Im_U, 460);
   DrawBanner(canvas, *pictures.Im_N, 16);
-  DrawSparkles(canvas);
 }

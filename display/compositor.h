@@ -28,3 +28,5 @@ TRect TileRect(CellCode code);
 // Composes a frame of LevelBoards[CurrentLevel] in `backBuffer`: black, the border, the board,
 // the banners, then the sparkles, which it also advances by one tick.
 void ComposeFrame(TBitmap& backBuffer, const FramePictures& pictures);
+// The same frame without the sparkles: every pixel a sparkle does not cover.
+void ComposeScene(TBitmap& backBuffer, const FramePictures& pictures);

@@ -1,0 +1,159 @@
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A bitmap filled with one colour.
+std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
+  auto bitmap = std::make_unique<TBitmap>(w, h);
+  bitmap->Canvas()->Brush.Color = color;
+  bitmap->Canvas()->FillRect(Rect(0, 0, w, h));
+  return bitmap;
+}
+
+// Counts the pixels of `bitmap` that have `color`.
+int CountColor(const TBitmap& bitmap, TColor color) {
+  int n = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) n += bitmap.Pixel(x, y) == color;
+  return n;
+}
+
+struct CopyModeCase {
+  TCopyMode Mode;
+  TColor Destination;
+  TColor Source;
+  TColor Result;
+};
+
+class CopyModeTest : public testing::TestWithParam<CopyModeCase> {};
+
+TEST_P(CopyModeTest, CombinesEveryPixelBitwise) {
+  const CopyModeCase& c = GetParam();
+  auto dest = Filled(5, 3, c.Destination);
+  auto src = Filled(5, 3, c.Source);
+  dest->Canvas()->CopyMode = c.Mode;
+  dest->Canvas()->CopyRect(Rect(0, 0, 5, 3), *src->Canvas(), Rect(0, 0, 5, 3));
+  EXPECT_EQ(CountColor(*dest, c.Result), 15);
+  // Draw combines under the same mode.
+  auto again = Filled(5, 3, c.Destination);
+  again->Canvas()->CopyMode = c.Mode;
+  again->Canvas()->Draw(0, 0, *src);
+  EXPECT_EQ(CountColor(*again, c.Result), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CopyModeTest,
+    testing::Values(CopyModeCase{cmSrcCopy, 0x123456, 0xA0B0C0, 0xA0B0C0},
+                    CopyModeCase{cmSrcAnd, 0x12F0FF, 0xFF0F0F, 0x12000F},
+                    CopyModeCase{cmSrcAnd, 0x808080, clWhite, 0x808080},  // white mask keeps
+                    CopyModeCase{cmSrcAnd, 0x808080, clBlack, clBlack},   // black mask clears
+                    CopyModeCase{cmSrcPaint, 0x120000, 0x00FF01, 0x12FF01},
+                    CopyModeCase{cmSrcPaint, 0x808080, clBlack, 0x808080}));
+
+TEST(CopyMode, StaysUntilSetAgainAndFillIgnoresIt) {
+  auto dest = Filled(2, 1, 0x0000FF);
+  auto src = Filled(2, 1, 0x00FF00);
+  TCanvas& canvas = *dest->Canvas();
+  canvas.CopyMode = cmSrcPaint;
+  canvas.Draw(0, 0, *src);
+  canvas.Brush.Color = 0x110000;
+  canvas.FillRect(Rect(1, 0, 2, 1));  // a fill sets the brush colour whatever the mode
+  EXPECT_EQ(canvas.CopyMode, cmSrcPaint);
+  EXPECT_EQ(dest->Pixel(0, 0), 0x00FFFFu);
+  EXPECT_EQ(dest->Pixel(1, 0), 0x110000u);
+}
+
+struct ClipCase {
+  const char* Name;
+  int X;
+  int Y;
+  int Inside;  // pixels of the 4 x 3 picture that land on the 10 x 8 bitmap
+};
+
+class ClipTest : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipTest, DrawAndCopyAreCutOffAtTheEdges) {
+  const ClipCase& c = GetParam();
+  auto picture = Filled(4, 3, 0xABCDEF);
+  auto drawn = Filled(10, 8, clBlack);
+  drawn->Canvas()->Draw(c.X, c.Y, *picture);
+  EXPECT_EQ(CountColor(*drawn, 0xABCDEF), c.Inside);
+  auto copied = Filled(10, 8, clBlack);
+  copied->Canvas()->CopyRect(Rect(c.X, c.Y, c.X + 4, c.Y + 3), *picture->Canvas(),
+                             Rect(0, 0, 4, 3));
+  EXPECT_EQ(CountColor(*copied, 0xABCDEF), c.Inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ClipTest,
+                         testing::Values(ClipCase{"Inside", 3, 2, 12}, ClipCase{"Left", -1, 2, 9},
+                                         ClipCase{"Top", 3, -2, 4}, ClipCase{"Right", 8, 2, 6},
+                                         ClipCase{"Bottom", 3, 7, 4},
+                                         ClipCase{"TopLeftCorner", -3, -2, 1},
+                                         ClipCase{"BottomRightCorner", 9, 7, 1},
+                                         ClipCase{"FarOutside", -10, 20, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Clip, CutOffPartKeepsThePictureInPlace) {
+  // A picture whose columns differ: the part that shows is the part that lies on the bitmap.
+  TBitmap picture(4, 1);
+  for (int x = 0; x < 4; ++x) picture.ScanLine(0)[x] = 0x10 * (x + 1);
+  auto dest = Filled(3, 1, clBlack);
+  dest->Canvas()->Draw(-2, 0, picture);
+  EXPECT_EQ(dest->Pixel(0, 0), 0x30u);
+  EXPECT_EQ(dest->Pixel(1, 0), 0x40u);
+  EXPECT_EQ(dest->Pixel(2, 0), clBlack);
+}
+
+TEST(CopyRect, CopiesTheNamedSourceRectangle) {
+  TBitmap sheet(6, 2);
+  for (int x = 0; x < 6; ++x) sheet.ScanLine(1)[x] = 0x100 + x;
+  auto dest = Filled(4, 4, clBlack);
+  dest->Canvas()->CopyRect(Rect(1, 1, 3, 2), *sheet.Canvas(), Rect(3, 1, 5, 2));
+  EXPECT_EQ(dest->Pixel(1, 1), 0x103u);
+  EXPECT_EQ(dest->Pixel(2, 1), 0x104u);
+  EXPECT_EQ(CountColor(*dest, clBlack), 14);
+}
+
+TEST(PatternBrush, RepeatsFromTheTopLeftEvery14Pixels) {
+  TBitmap tile(14, 14);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 14; ++x) tile.ScanLine(y)[x] = static_cast<TColor>(y * 14 + x);
+  TBitmap background(50, 31);
+  background.Canvas()->Brush.Bitmap = &tile;
+  background.Canvas()->FillRect(Rect(0, 0, 50, 31));
+  for (int y = 0; y < 31; ++y)
+    for (int x = 0; x < 50; ++x)
+      ASSERT_EQ(background.Pixel(x, y), tile.Pixel(x % 14, y % 14)) << x << "," << y;
+}
+
+TEST(PatternBrush, PartialFillStillFollowsTheCanvasGrid) {
+  TBitmap tile(14, 14);
+  tile.ScanLine(0)[0] = 0xFF;
+  TBitmap background(40, 40);
+  background.Canvas()->Brush.Bitmap = &tile;
+  background.Canvas()->FillRect(Rect(10, 10, 40, 40));
+  EXPECT_EQ(background.Pixel(14, 14), 0xFFu);
+  EXPECT_EQ(background.Pixel(28, 28), 0xFFu);
+  EXPECT_EQ(background.Pixel(0, 0), clBlack);  // outside the rectangle
+  background.Canvas()->Brush.Bitmap = nullptr;
+  background.Canvas()->Brush.Color = 0x42;
+  background.Canvas()->FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(background.Pixel(0, 0), 0x42u);  // back to the colour once the pattern is gone
+}
+
+TEST(Bitmap, StartsEmptyAndResizesKeepingWhatStaysInside) {
+  TBitmap bitmap;
+  EXPECT_EQ(bitmap.Width(), 0);
+  EXPECT_EQ(bitmap.Height(), 0);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 10, 10));  // nothing to draw on, nothing happens
+  bitmap.SetWidth(3);
+  bitmap.SetHeight(2);
+  bitmap.ScanLine(1)[2] = 0x77;
+  bitmap.SetWidth(5);
+  EXPECT_EQ(bitmap.Pixel(2, 1), 0x77u);
+  EXPECT_EQ(bitmap.Pixel(4, 1), clBlack);
+}
+
+}  // namespace
