@@ -1,0 +1,289 @@
+// The whole program in process, on SDL's dummy video driver: the real start-up, event loop,
+// timers and keys, driven from the loop's idle moments.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "app/entry.h"
+#include "app/upelmar.h"
+#include "display/compositor.h"
+#include "platform/application.h"
+#include "puzzle/board.h"
+#include "puzzle/levels.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Step {
+  const char* What;
+  std::function<bool()> Ready;  // the step acts at the first idle moment this holds
+  std::function<void()> Act;
+};
+
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+TColor WindowPixel(int x, int y) {
+  const TPixelView view = Application->WindowSystem().WindowPixels();
+  return view.Row(y)[x] & 0xFFFFFF;
+}
+
+// True when the window shows BackBuffer at GameBox's place.
+bool WindowShowsBackBuffer() {
+  for (int y = 0; y < FrameHeight; y += 7)
+    for (int x = 0; x < FrameWidth; x += 3)
+      if (WindowPixel(112 + x, 84 + y) != BackBuffer->Pixel(x, y)) return false;
+  return true;
+}
+
+// True when the whole window shows the brick tile repeated from its top-left corner.
+bool WindowShowsBricks() {
+  const TBitmap& brick = *Form1->Im_Kir->Picture();
+  for (int y = 0; y < 768; y += 3)
+    for (int x = 0; x < 1024; x += 5)
+      if (WindowPixel(x, y) != brick.Pixel(x % 14, y % 14)) return false;
+  return true;
+}
+
+class GameRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("pelmar-run-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  // Runs the program through the steps, then presses Escape; ends the process's part too, so
+  // the window is destroyed and the progress file written.
+  int Play(std::vector<Step> steps) {
+    std::size_t next = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Application->OnIdle = [&] {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "timed out waiting for: " << steps[next].What;
+        Application->Terminate();
+        return;
+      }
+      if (next < steps.size() && steps[next].Ready()) steps[next++].Act();
+      if (next == steps.size()) {
+        PushKey(SDLK_ESCAPE);
+        ++next;
+      }
+    };
+    const int result = PelmarMain();
+    DestroyApplication();
+    Form1 = nullptr;
+    EXPECT_GE(next, steps.size()) << "the loop ended early";
+    return result;
+  }
+
+  std::vector<std::uint8_t> ProgressBytes() {
+    std::ifstream in("ur.dat", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  void WriteProgressBytes(std::vector<std::uint8_t> bytes) {
+    std::ofstream out("ur.dat", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+
+  fs::path home_;
+  fs::path dir_;
+};
+
+bool Always() { return true; }
+
+TEST_F(GameRun, StartsUpInOrderAndShowsFramesCentredOnTheScreen) {
+  int ticks = 0;
+  bool bricksBeforeFirstFrame = false;
+  Play({
+      {"the window shown, before the start-up tick",
+       [] { return Form1 != nullptr && Form1->Tim_Creat->Enabled(); },
+       [&] {
+         // FormCreate has run: the game area is placed, BackBuffer black, the level loaded.
+         EXPECT_EQ(Form1->WindowState, wsMaximized);
+         EXPECT_EQ(Form1->GameBox->Left(), 1024 / 2 - 400);
+         EXPECT_EQ(Form1->GameBox->Top(), 768 / 2 - 300);
+         EXPECT_EQ(Form1->GameBox->Width(), 800);
+         EXPECT_EQ(BackBuffer->Width(), 800);
+         EXPECT_EQ(BackBuffer->Pixel(400, 300), clBlack);
+         EXPECT_EQ(LevelBoards[0], LevelTemplates[0]);
+         EXPECT_FALSE(Form1->GameTimer->Enabled());
+         EXPECT_EQ(Form1->Im_Fon->Picture(), nullptr);
+         EXPECT_EQ(WindowPixel(0, 0), clSilver);  // bare: silver everywhere
+         EXPECT_EQ(WindowPixel(500, 400), clSilver);
+         // At the first frame tick, before it draws, the whole window shows bricks.
+         auto tick = Form1->GameTimer->OnTimer;
+         Form1->GameTimer->OnTimer = [&, tick](TObject* s) {
+           if (ticks++ == 0) bricksBeforeFirstFrame = WindowShowsBricks();
+           tick(s);
+         };
+       }},
+      {"the start-up tick", [] { return !Form1->Tim_Creat->Enabled(); },
+       [&] {
+         EXPECT_TRUE(Form1->GameTimer->Enabled());
+         ASSERT_NE(Form1->Im_Fon->Picture(), nullptr);
+         EXPECT_EQ(Form1->Im_Fon->Picture()->Width(), 1024);
+         EXPECT_EQ(Form1->Im_Fon->Picture()->Height(), 768);
+       }},
+      {"three frame ticks", [&] { return ticks >= 3; },
+       [&] {
+         EXPECT_TRUE(bricksBeforeFirstFrame);
+         EXPECT_TRUE(WindowShowsBackBuffer());
+         // The margin keeps its bricks.
+         EXPECT_EQ(WindowPixel(111, 83), Form1->Im_Kir->Picture()->Pixel(111 % 14, 83 % 14));
+         EXPECT_FALSE(Form1->Tim_Creat->Enabled());  // it ticked once and stays off
+       }},
+  });
+}
+
+TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
+  int ticks = 0;
+  int keeperCol = 0;
+  int keeperRow = 0;
+  int keeperX = 0;
+  int keeperY = 0;
+  // Finds an arrow the keeper can walk: a floor square next to it.
+  SDL_Keycode arrow = SDLK_UNKNOWN;
+  Play({
+      {"the first frames", [] { return Form1->GameTimer->Enabled(); },
+       [&] {
+         auto tick = Form1->GameTimer->OnTimer;
+         Form1->GameTimer->OnTimer = [&ticks, tick](TObject* s) {
+           ++ticks;
+           tick(s);
+         };
+       }},
+      {"a frame", [&] { return ticks >= 1; },
+       [&] {
+         keeperCol = KeeperCol;
+         keeperRow = KeeperRow;
+         const Board& board = LevelBoards[CurrentLevel];
+         const struct {
+           SDL_Keycode Key;
+           int Dx, Dy;
+         } arrows[] = {{SDLK_LEFT, -1, 0}, {SDLK_RIGHT, 1, 0}, {SDLK_UP, 0, -1}, {SDLK_DOWN, 0, 1}};
+         for (const auto& a : arrows) {
+           const CellCode there = board[KeeperRow + a.Dy][KeeperCol + a.Dx];
+           if (there == CellFloor || there == CellGoal) {
+             arrow = a.Key;
+             CellOrigin(KeeperCol + a.Dx, KeeperRow + a.Dy, keeperX, keeperY);
+             break;
+           }
+         }
+         ASSERT_NE(arrow, SDLK_UNKNOWN);
+         ticks = 0;
+         PushKey(arrow, KMOD_LSHIFT);  // modifiers make no difference
+       }},
+      {"the key handled", [&] { return KeeperCol != keeperCol || KeeperRow != keeperRow; },
+       [&] {
+         EXPECT_EQ(ticks, 0) << "the key must act at once, before the next tick";
+         // Not on the screen yet: the keeper's new square shows what it showed before.
+         EXPECT_NE(WindowPixel(112 + keeperX + 10, 84 + keeperY + 10),
+                   Form1->ImBit->Picture()->Pixel(110, 10));
+       }},
+      {"the next tick", [&] { return ticks >= 1; },
+       [&] {
+         EXPECT_TRUE(WindowShowsBackBuffer());
+         for (int dy = 0; dy < 20; ++dy)
+           for (int dx = 0; dx < 20; ++dx)
+             ASSERT_EQ(WindowPixel(112 + keeperX + dx, 84 + keeperY + dy),
+                       Form1->ImBit->Picture()->Pixel(100 + dx, dy))
+                 << "the keeper tile at its new square";
+         PushKey(SDLK_RETURN);  // Enter: the level starts again
+       }},
+      {"Enter handled", [&] { return KeeperCol == keeperCol && KeeperRow == keeperRow; },
+       [&] { EXPECT_EQ(LevelBoards[CurrentLevel], LevelTemplates[CurrentLevel]); }},
+  });
+}
+
+TEST_F(GameRun, EscapeEndsTheRunAndTheNextRunResumesTheLevel) {
+  WriteProgressBytes({3, 0, 0, 0});
+  EXPECT_EQ(Play({{"level 4 loaded", Always, [] { EXPECT_EQ(CurrentLevel, 3); }}}), 0);
+  EXPECT_EQ(ProgressBytes(), (std::vector<std::uint8_t>{3, 0, 0, 0}));
+  // Delete starts over from level 1, and that is what the file keeps.
+  EXPECT_EQ(Play({{"level 4 again", Always,
+                   [] {
+                     EXPECT_EQ(CurrentLevel, 3);
+                     PushKey(SDLK_DELETE, KMOD_LCTRL);
+                   }},
+                  {"Delete handled", [] { return CurrentLevel == 0; },
+                   [] { EXPECT_EQ(LevelBoards[0], LevelTemplates[0]); }}}),
+            0);
+  EXPECT_EQ(ProgressBytes(), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
+TEST_F(GameRun, ACloseRequestEndsTheRunLikeEscape) {
+  WriteProgressBytes({5, 0, 0, 0});
+  Play({{"the window up", Always, [] {
+           SDL_Event quit{};
+           quit.type = SDL_QUIT;
+           SDL_PushEvent(&quit);
+         }}});
+  EXPECT_EQ(ProgressBytes(), (std::vector<std::uint8_t>{5, 0, 0, 0}));
+}
+
+TEST_F(GameRun, AnExposedWindowShowsBricksUntilTheNextTick) {
+  int ticks = 0;
+  Play({
+      {"frames running", [] { return Form1->GameTimer->Enabled(); },
+       [&] {
+         auto tick = Form1->GameTimer->OnTimer;
+         Form1->GameTimer->OnTimer = [&ticks, tick](TObject* s) {
+           ++ticks;
+           tick(s);
+         };
+       }},
+      {"a frame", [&] { return ticks >= 2; },
+       [&] {
+         // Stop the frames for a moment and let the window system ask for a repaint.
+         Form1->GameTimer->SetEnabled(false);
+         SDL_Event expose{};
+         expose.type = SDL_WINDOWEVENT;
+         expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+         SDL_PushEvent(&expose);
+       }},
+      {"the repaint", [] { return !Form1->Invalid(); },
+       [&] {
+         EXPECT_EQ(WindowPixel(112 + 400, 84 + 300),
+                   Form1->Im_Kir->Picture()->Pixel((112 + 400) % 14, (84 + 300) % 14));
+         ticks = 0;
+         Form1->GameTimer->SetEnabled(true);
+       }},
+      {"the next tick", [&] { return ticks >= 1; }, [] { EXPECT_TRUE(WindowShowsBackBuffer()); }},
+  });
+}
+
+TEST(NoDisplay, TheProgramSaysSoAndEndsWithZero) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(PelmarMain(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  DestroyApplication();
+  Form1 = nullptr;
+  EXPECT_NE(said.find("display"), std::string::npos) << said;
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+}  // namespace
