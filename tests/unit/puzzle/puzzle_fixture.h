@@ -1,0 +1,163 @@
+// Small boards drawn as text for the puzzle tests, and the state they are played on.
+//
+// A picture is a few rows of characters laid onto the board at an origin square; everything it
+// does not cover is floor:
+//   ' ' floor   '#' wall   'B' box   'G' goal   '*' box on a goal
+//   'K' keeper on floor   '+' keeper on a goal
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sound.h"
+#include "puzzle/board.h"
+#include "puzzle/cell.h"
+#include "puzzle/levels.h"
+#include "puzzle/move.h"
+#include "puzzle/sound_cues.h"
+#include "tests/unit/support/sound_log.h"
+
+struct Square {
+  int Col = 0;
+  int Row = 0;
+  bool operator==(const Square&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Square& s) {
+  return out << "(" << s.Col << ", " << s.Row << ")";
+}
+
+using Picture = std::vector<std::string_view>;
+
+// A picture as the working board, the goal layer and the keeper's square it stands for.
+struct Fixture {
+  Board Cells{};
+  Board Goals{};
+  Square Keeper{-1, -1};
+};
+
+inline Fixture FixtureFrom(const Picture& rows, Square origin = {}) {
+  Fixture f;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+      const int col = origin.Col + c;
+      const int row = origin.Row + r;
+      CellCode cell = CellFloor;
+      CellCode goal = CellFloor;
+      switch (rows[r][c]) {
+        case ' ':
+          break;
+        case '#':
+          cell = CellWall;
+          break;
+        case 'B':
+          cell = CellBox;
+          break;
+        case 'G':
+          cell = goal = CellGoal;
+          break;
+        case '*':
+          cell = CellBoxOnGoal;
+          goal = CellGoal;
+          break;
+        case 'K':
+          cell = CellKeeper;
+          f.Keeper = {col, row};
+          break;
+        case '+':
+          cell = CellKeeper;
+          goal = CellGoal;
+          f.Keeper = {col, row};
+          break;
+        default:
+          ADD_FAILURE() << "unknown picture character '" << rows[r][c] << "'";
+      }
+      f.Cells[row][col] = cell;
+      f.Goals[row][col] = goal;
+    }
+  }
+  return f;
+}
+
+// Puts a picture on the board of the level being played, as LoadLevel would put a template.
+inline void PlaceFixture(const Picture& rows, Square origin = {}) {
+  const Fixture f = FixtureFrom(rows, origin);
+  LevelBoards[CurrentLevel] = f.Cells;
+  GoalLayer = f.Goals;
+  KeeperCol = f.Keeper.Col;
+  KeeperRow = f.Keeper.Row;
+}
+
+// One text row per board row, so a failed comparison shows where the boards differ.
+inline std::string ShowBoard(const Board& board) {
+  std::string text;
+  for (const auto& row : board) {
+    for (CellCode code : row) text += CharFromCell(code);
+    text += "|\n";
+  }
+  return text;
+}
+
+// A board that matches no template anywhere: a template never holds a box on a goal.
+inline Board DirtyBoard() {
+  Board board;
+  for (auto& row : board) row.fill(CellBoxOnGoal);
+  return board;
+}
+
+enum class Dir { Left, Right, Up, Down };
+
+inline const char* DirName(Dir d) {
+  switch (d) {
+    case Dir::Left:
+      return "Left";
+    case Dir::Right:
+      return "Right";
+    case Dir::Up:
+      return "Up";
+    case Dir::Down:
+      return "Down";
+  }
+  return "?";
+}
+
+// Aims at the keeper's neighbour the way the arrow keys do, then tries the move.
+inline void Move(Dir d) {
+  TargetCol = KeeperCol + (d == Dir::Right) - (d == Dir::Left);
+  TargetRow = KeeperRow + (d == Dir::Down) - (d == Dir::Up);
+  TryMove();
+}
+
+inline void Moves(std::initializer_list<Dir> dirs) {
+  for (Dir d : dirs) Move(d);
+}
+
+inline Square KeeperSquare() {
+  return {KeeperCol, KeeperRow};
+}
+
+// Every piece of puzzle state back to its value at process start, and nothing heard yet.
+inline void ClearPuzzleState() {
+  LevelBoards = {};
+  GoalLayer = {};
+  CurrentLevel = 0;
+  KeeperCol = KeeperRow = 0;
+  LevelSolved = 0;
+  TargetCol = TargetRow = BeyondCol = BeyondRow = 0;
+  ClearSoundLog();
+}
+
+class PuzzleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearPuzzleState(); }
+  void TearDown() override { ClearPuzzleState(); }
+};
+
+inline const PlayedSound StepCue{StepSound, SND_ASYNC};
+inline const PlayedSound PushCue{PushSound, SND_ASYNC};
+inline const PlayedSound LevelCue{LevelSound, SND_SYNC};
