@@ -1,9 +1,243 @@
-// Interim: silent until the SDL audio playback lands.
+// Sound playback by path on SDL audio: one voice, fed to the device by its callback.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl_audio.h"
 #include "platform/sound.h"
 
-void OpenAudioDevice() {}
+namespace {
 
-bool PlaySound(const char*, unsigned) { return false; }
+using Samples = std::vector<Sint16>;
+
+// About 12 ms: short enough that a step is heard with the key press.
+constexpr Uint16 DeviceBufferFrames = 512;
+
+// The one voice. The device's callback reads it on SDL's audio thread and the game thread
+// replaces it; both hold the device lock while they touch it.
+struct Voice {
+  Samples Pcm;
+  size_t Played = 0;      // samples handed to the device so far
+  Uint64 LastBuffer = 0;  // the device buffer that took the last sample; 0 while some remain
+};
+
+struct AudioOutput {
+  SDL_AudioDeviceID Device = 0;
+  Uint64 Buffers = 0;  // device buffers filled so far
+  Voice Cue;
+};
+AudioOutput audio;
+
+void FillBuffer(void*, Uint8* stream, int length) {
+  auto* out = reinterpret_cast<Sint16*>(stream);
+  const size_t wanted = static_cast<size_t>(length) / sizeof(Sint16);
+  Voice& cue = audio.Cue;
+  const size_t given = std::min(wanted, cue.Pcm.size() - cue.Played);
+  std::copy_n(cue.Pcm.data() + cue.Played, given, out);
+  std::fill(out + given, out + wanted, Sint16{0});
+  cue.Played += given;
+  ++audio.Buffers;
+  if (cue.Played == cue.Pcm.size() && cue.LastBuffer == 0) {
+    cue.LastBuffer = audio.Buffers;
+  }
+}
+
+Uint32 DurationMs(size_t samples) {
+  return static_cast<Uint32>(samples * 1000 / (AudioRate * AudioChannels));
+}
+
+// The game names its files the Windows way, "Muzik\hod.wav".
+std::string PathOf(const char* name) {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// Converts decoded PCM in any format SDL reads into the device's format. SDL_AudioCVT works
+// on the whole sound at once and keeps its tail, which a flushed SDL_AudioStream of this SDL
+// version drops when it resamples.
+std::optional<Samples> Convert(const SDL_AudioSpec& from, const Uint8* data, Uint32 length) {
+  SDL_AudioCVT cvt;
+  const int needed = SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, AUDIO_S16SYS,
+                                       AudioChannels, AudioRate);
+  if (needed < 0) {
+    return std::nullopt;
+  }
+  const Uint32 frameBytes = SDL_AUDIO_BITSIZE(from.format) / 8 * from.channels;
+  cvt.len = static_cast<int>(length - length % frameBytes);
+  Samples pcm((static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult) + 1) / 2);
+  if (pcm.empty()) {
+    return pcm;
+  }
+  std::copy_n(data, cvt.len, reinterpret_cast<Uint8*>(pcm.data()));
+  cvt.buf = reinterpret_cast<Uint8*>(pcm.data());
+  if (needed == 1) {
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      return std::nullopt;
+    }
+    cvt.len = cvt.len_cvt;
+  }
+  pcm.resize(static_cast<size_t>(cvt.len) / sizeof(Sint16));
+  return pcm;
+}
+
+// Reads the file afresh at every cue, so a file replaced on disk is heard at the next one.
+std::optional<Samples> LoadCue(const std::string& path) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<Samples> pcm = Convert(spec, data, length);
+  SDL_FreeWAV(data);
+  return pcm;
+}
+
+// What plays when a cue's file is missing or broken, as a desktop's default sound would:
+// two falling notes, 150 ms in all.
+Samples MakeStandIn() {
+  constexpr double NoteSeconds = 0.075;
+  constexpr double Pitches[] = {987.77, 783.99};
+  Samples pcm(static_cast<size_t>(AudioRate * AudioChannels * 2 * NoteSeconds));
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = static_cast<double>(i / AudioChannels) / AudioRate;
+    const int note = t < NoteSeconds ? 0 : 1;
+    const double local = t - note * NoteSeconds;
+    // A quick rise, a bell's decay, and a fall to zero at the note's end so that nothing
+    // clicks.
+    const double envelope =
+        std::min({1.0, local / 0.003, (NoteSeconds - local) / 0.005}) * std::exp(-local / 0.03);
+    pcm[i] = static_cast<Sint16>(9000.0 * envelope *
+                                 std::sin(2 * std::numbers::pi * Pitches[note] * local));
+  }
+  return pcm;
+}
+
+const Samples& StandIn() {
+  static const Samples chime = MakeStandIn();
+  return chime;
+}
+
+// Puts `pcm` on the voice, cutting off whatever still plays there.
+void Start(Samples pcm) {
+  SDL_LockAudioDevice(audio.Device);
+  std::swap(audio.Cue.Pcm, pcm);
+  audio.Cue.Played = 0;
+  audio.Cue.LastBuffer = 0;
+  SDL_UnlockAudioDevice(audio.Device);
+}  // the cut-off cue's samples are freed here, outside the lock
+
+// Returns once the device has played the voice out: SDL hands a filled buffer to the
+// hardware before it asks for the next one, so the cue has been played when the buffer after
+// the one that took its last sample has been asked for. A device that stops or stalls ends
+// the wait, a second past the cue's length at the latest.
+void WaitUntilPlayedOut() {
+  const Uint64 deadline = SDL_GetTicks64() + DurationMs(audio.Cue.Pcm.size()) + 1000;
+  for (;;) {
+    SDL_LockAudioDevice(audio.Device);
+    const bool done = audio.Cue.LastBuffer != 0 && audio.Buffers > audio.Cue.LastBuffer;
+    const size_t left = audio.Cue.Pcm.size() - audio.Cue.Played;
+    SDL_UnlockAudioDevice(audio.Device);
+    if (done || SDL_GetTicks64() > deadline ||
+        SDL_GetAudioDeviceStatus(audio.Device) != SDL_AUDIO_PLAYING) {
+      return;
+    }
+    // The samples still left cannot have played before their length has passed.
+    SDL_Delay(std::max<Uint32>(1, DurationMs(left)));
+  }
+}
+
+// While SDL looks for a device, the sound libraries it tries (alsa-lib above all) write
+// their own complaints to stderr, eight lines on a machine without a sound card. The game's
+// one line says all that matters, so they are sent to /dev/null meanwhile.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+};
+
+// Opens SDL's audio and the device in the format the cue files are made in; 0 when there is
+// none, with SDL's reason in SDL_GetError.
+SDL_AudioDeviceID OpenDevice() {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return 0;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = AudioRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = AudioChannels;
+  wanted.samples = DeviceBufferFrames;
+  wanted.callback = FillBuffer;
+  // No changes allowed: SDL converts to the hardware's format, and the callback can stay
+  // this simple.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  return device;
+}
+
+}  // namespace
+
+void OpenAudioDevice() {
+  if (audio.Device != 0) {
+    return;
+  }
+  audio = AudioOutput{};
+  audio.Device = OpenDevice();
+  if (audio.Device == 0) {
+    std::fprintf(stderr, "Pelmar: no sound: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_PauseAudioDevice(audio.Device, 0);
+}
+
+void CloseAudioDevice() {
+  if (audio.Device == 0) {
+    return;
+  }
+  SDL_CloseAudioDevice(audio.Device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio = AudioOutput{};
+}
+
+bool PlaySound(const char* name, unsigned flags) {
+  if (audio.Device == 0) {
+    return false;
+  }
+  std::optional<Samples> cue = LoadCue(PathOf(name));
+  const bool found = cue.has_value();
+  Start(found ? std::move(*cue) : StandIn());
+  if ((flags & SND_ASYNC) == 0) {
+    WaitUntilPlayedOut();
+  }
+  return found;
+}
