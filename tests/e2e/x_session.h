@@ -1,0 +1,42 @@
+// A real X server (Xvfb) at a chosen screen size, the game binary started in it, and the
+// tools a player's hands and eyes stand in for: xdotool for keys, ImageMagick for screenshots.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+class XSession {
+ public:
+  XSession(int width, int height);
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  const std::string& Display() const { return display_; }
+  // Starts the game in `folder` with extra environment entries "NAME=value".
+  void StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env = {});
+  // Waits for the game to end; its exit status, or -1 when it did not end in time.
+  int WaitForExit(int seconds);
+  bool GameRunning();
+  // Asks the game to end, as the system does at logout or with kill.
+  void TerminateGame();
+  // Sends key presses by X key name ("Left", "Escape").
+  void Keys(const std::vector<std::string>& names);
+  // The whole screen as the player sees it.
+  std::unique_ptr<TBitmap> Screenshot();
+
+ private:
+  pid_t server_ = -1;
+  pid_t game_ = -1;
+  std::string display_;
+  std::filesystem::path shots_;
+};
+
+// Runs a program with arguments and waits; its exit status.
+int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
