@@ -5,7 +5,10 @@
 TComponent::~TComponent() { DestroyComponents(); }
 
 void TComponent::DestroyComponents() {
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    components_.back()->BeforeDestruction();
+    components_.pop_back();
+  }
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
@@ -94,9 +97,8 @@ void TTimer::SetEnabled(bool enabled) {
     schedule_.Start(Application->WindowSystem().NowMs(), interval_);
 }
 
-TForm::~TForm() {
+void TForm::BeforeDestruction() {
   if (OnDestroy) GuardedCall([this] { OnDestroy(this); });
-  DestroyComponents();
 }
 
 void TForm::DoCreate() {

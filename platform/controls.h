@@ -32,8 +32,10 @@ class TComponent : public TObject {
   TComponent* Owner() const { return owner_; }
   TComponent* FindComponent(std::string_view name) const;
   const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
-  // Destroys the owned components, the last made first.
+  // Destroys the owned components, the last made first, each told first while it is whole.
   void DestroyComponents();
+  // Called by the owner right before the component is destroyed.
+  virtual void BeforeDestruction() {}
 
   // Makes a component owned by this one; an empty name keeps the one its constructor gave.
   template <class T>
@@ -152,8 +154,8 @@ enum TPosition { poDesigned, poScreenCenter };
 class TForm : public TControl {
  public:
   explicit TForm(TComponent* owner) : TControl(owner) {}
-  // Runs OnDestroy before the components go.
-  ~TForm() override;
+  // Runs OnDestroy while the form, its class's own part included, is still whole.
+  void BeforeDestruction() override;
 
   std::string Caption;
   TColor Color = clSilver;

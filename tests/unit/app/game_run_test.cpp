@@ -112,48 +112,60 @@ class GameRun : public testing::Test {
 
 bool Always() { return true; }
 
+// The entry routine's steps one by one, so the test can watch the two timers' first ticks.
 TEST_F(GameRun, StartsUpInOrderAndShowsFramesCentredOnTheScreen) {
-  int ticks = 0;
-  bool bricksBeforeFirstFrame = false;
-  Play({
-      {"the window shown, before the start-up tick",
-       [] { return Form1 != nullptr && Form1->Tim_Creat->Enabled(); },
-       [&] {
-         // FormCreate has run: the game area is placed, BackBuffer black, the level loaded.
-         EXPECT_EQ(Form1->WindowState, wsMaximized);
-         EXPECT_EQ(Form1->GameBox->Left(), 1024 / 2 - 400);
-         EXPECT_EQ(Form1->GameBox->Top(), 768 / 2 - 300);
-         EXPECT_EQ(Form1->GameBox->Width(), 800);
-         EXPECT_EQ(BackBuffer->Width(), 800);
-         EXPECT_EQ(BackBuffer->Pixel(400, 300), clBlack);
-         EXPECT_EQ(LevelBoards[0], LevelTemplates[0]);
-         EXPECT_FALSE(Form1->GameTimer->Enabled());
-         EXPECT_EQ(Form1->Im_Fon->Picture(), nullptr);
-         EXPECT_EQ(WindowPixel(0, 0), clSilver);  // bare: silver everywhere
-         EXPECT_EQ(WindowPixel(500, 400), clSilver);
-         // At the first frame tick, before it draws, the whole window shows bricks.
-         auto tick = Form1->GameTimer->OnTimer;
-         Form1->GameTimer->OnTimer = [&, tick](TObject* s) {
-           if (ticks++ == 0) bricksBeforeFirstFrame = WindowShowsBricks();
-           tick(s);
-         };
-       }},
-      {"the start-up tick", [] { return !Form1->Tim_Creat->Enabled(); },
-       [&] {
-         EXPECT_TRUE(Form1->GameTimer->Enabled());
-         ASSERT_NE(Form1->Im_Fon->Picture(), nullptr);
-         EXPECT_EQ(Form1->Im_Fon->Picture()->Width(), 1024);
-         EXPECT_EQ(Form1->Im_Fon->Picture()->Height(), 768);
-       }},
-      {"three frame ticks", [&] { return ticks >= 3; },
-       [&] {
-         EXPECT_TRUE(bricksBeforeFirstFrame);
-         EXPECT_TRUE(WindowShowsBackBuffer());
-         // The margin keeps its bricks.
-         EXPECT_EQ(WindowPixel(111, 83), Form1->Im_Kir->Picture()->Pixel(111 % 14, 83 % 14));
-         EXPECT_FALSE(Form1->Tim_Creat->Enabled());  // it ticked once and stays off
-       }},
-  });
+  Application->Initialize();
+  Application->Title = "Pelmar v1.0";
+  Application->CreateForm(Form1);
+  // FormCreate has run: the game area is placed, BackBuffer black, the level loaded; nothing
+  // is drawn and the frame timer is off.
+  EXPECT_EQ(Form1->WindowState, wsMaximized);
+  EXPECT_EQ(Form1->GameBox->Left(), 1024 / 2 - 400);
+  EXPECT_EQ(Form1->GameBox->Top(), 768 / 2 - 300);
+  EXPECT_EQ(Form1->GameBox->Width(), 800);
+  EXPECT_EQ(Form1->GameBox->Height(), 600);
+  EXPECT_EQ(BackBuffer->Width(), 800);
+  EXPECT_EQ(BackBuffer->Height(), 600);
+  EXPECT_EQ(BackBuffer->Pixel(400, 300), clBlack);
+  EXPECT_EQ(LevelBoards[0], LevelTemplates[0]);
+  EXPECT_TRUE(Form1->Tim_Creat->Enabled());
+  EXPECT_FALSE(Form1->GameTimer->Enabled());
+
+  int startTicks = 0;
+  int frameTicks = 0;
+  auto startUp = Form1->Tim_Creat->OnTimer;
+  Form1->Tim_Creat->OnTimer = [&, startUp](TObject* s) {
+    if (startTicks++ == 0) {
+      // The window is shown and bare: silver everywhere, no background picture yet.
+      EXPECT_EQ(Form1->Im_Fon->Picture(), nullptr);
+      EXPECT_EQ(WindowPixel(0, 0), clSilver);
+      EXPECT_EQ(WindowPixel(512, 384), clSilver);
+      EXPECT_EQ(WindowPixel(1023, 767), clSilver);
+    }
+    startUp(s);
+  };
+  auto frame = Form1->GameTimer->OnTimer;
+  Form1->GameTimer->OnTimer = [&, frame](TObject* s) {
+    if (frameTicks++ == 0) {
+      // Before the first frame the whole window shows bricks, the game area too.
+      ASSERT_NE(Form1->Im_Fon->Picture(), nullptr);
+      EXPECT_EQ(Form1->Im_Fon->Picture()->Width(), 1024);
+      EXPECT_EQ(Form1->Im_Fon->Picture()->Height(), 768);
+      EXPECT_TRUE(WindowShowsBricks());
+    }
+    frame(s);
+    if (frameTicks == 3) {
+      EXPECT_TRUE(WindowShowsBackBuffer());
+      // The margin keeps its bricks.
+      EXPECT_EQ(WindowPixel(111, 83), Form1->Im_Kir->Picture()->Pixel(111 % 14, 83 % 14));
+      Form1->Close();
+    }
+  };
+  Application->Run();
+  EXPECT_EQ(startTicks, 1);
+  EXPECT_EQ(frameTicks, 3);
+  DestroyApplication();
+  Form1 = nullptr;
 }
 
 TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
