@@ -13,6 +13,7 @@
 #include "app/upelmar.h"
 #include "display/compositor.h"
 #include "platform/application.h"
+#include "platform/exception.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 
@@ -283,6 +284,25 @@ TEST_F(GameRun, AnExposedWindowShowsBricksUntilTheNextTick) {
        }},
       {"the next tick", [&] { return ticks >= 1; }, [] { EXPECT_TRUE(WindowShowsBackBuffer()); }},
   });
+}
+
+TEST_F(GameRun, AnExceptionInAHandlerIsShownAndThePlayGoesOn) {
+  int ticks = 0;
+  testing::internal::CaptureStderr();
+  Play({
+      {"frames running", [] { return Form1->GameTimer->Enabled(); },
+       [&] {
+         auto tick = Form1->GameTimer->OnTimer;
+         Form1->GameTimer->OnTimer = [&ticks, tick](TObject* s) {
+           // The second tick fails half-way, as a failing draw would.
+           if (++ticks == 2) throw Exception("the drawing failed");
+           tick(s);
+         };
+       }},
+      {"ticks after the failing one", [&] { return ticks >= 4; }, [] {}},
+  });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the drawing failed"), std::string::npos) << said;
 }
 
 TEST(NoDisplay, TheProgramSaysSoAndEndsWithZero) {
