@@ -207,18 +207,39 @@ TEST_F(DiskPlayback, FileReplacedOnDiskIsHeardAtTheNextCue) {
   EXPECT_NE(Find(played, second, at + first.size()), NotFound);
 }
 
-TEST_F(DiskPlayback, FileInAnotherFormatIsConvertedToTheDevices) {
-  const Samples mono = Tone(300, 0.2, 22050);
-  Samples stereo;
-  for (auto sample : mono) stereo.insert(stereo.end(), {sample, sample});
-  WriteWav(Dir() / "Muzik" / "hod.wav", stereo, 22050, 2);
+// A file in another format than the device's is converted: played at the device's rate it
+// keeps its length, and two channels are mixed down to one.
+struct OtherFormat {
+  int Rate;
+  int Channels;
+};
+
+class Converted : public DiskPlayback, public ::testing::WithParamInterface<OtherFormat> {};
+
+TEST_P(Converted, KeepsItsLengthAndMixesItsChannels) {
+  const auto [rate, channels] = GetParam();
+  // The tone on the first channel, the others silent.
+  Samples pcm;
+  for (auto sample : Tone(300, 0.2, rate)) {
+    pcm.push_back(sample);
+    pcm.insert(pcm.end(), static_cast<size_t>(channels - 1), 0);
+  }
+  WriteWav(Dir() / "Muzik" / "hod.wav", pcm, rate, channels);
   EXPECT_TRUE(PlaySound("Muzik\\hod.wav", SND_SYNC));
   const std::vector<Samples> sounds = Sounds(Played());
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_NEAR(Ms(sounds[0].size()), 200.0, 5.0);
   const auto peak = *std::max_element(sounds[0].begin(), sounds[0].end());
-  EXPECT_NEAR(peak, 16000, 800);
+  EXPECT_NEAR(peak, 16000 / channels, 800 / channels);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, Converted,
+                         ::testing::Values(OtherFormat{22050, 2}, OtherFormat{11025, 1},
+                                           OtherFormat{48000, 1}, OtherFormat{AudioRate, 2}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.Rate) + "Hz" +
+                                  std::to_string(info.param.Channels) + "Channels";
+                         });
 
 // A cue whose file cannot be played sounds the stand-in, and the call says so.
 struct BrokenCue {
