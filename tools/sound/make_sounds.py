@@ -70,23 +70,26 @@ def push_sound():
     """The push: a low thud under a rough scrape, about 220 ms."""
     noise = random.Random(2)
     n = frames(0.22)
-    grit = lowpass([noise.uniform(-1, 1) for _ in range(n)], 0.12)
-    # The scrape's roughness: its loudness jumps about every 12 ms.
+    grit = lowpass(lowpass([noise.uniform(-1, 1) for _ in range(n)], 0.12), 0.3)
+    # The scrape's roughness: its loudness wanders to a new level every 12 ms.
     grain = frames(0.012)
-    bumps = [0.5 + noise.random() for _ in range(n // grain + 1)]
+    bumps = [0.5 + noise.random() for _ in range(n // grain + 2)]
     out, phase = [], 0.0
     for i in range(n):
         t = i / RATE
         pitch = 55 + 60 * math.exp(-t / 0.04)
         phase += 2 * math.pi * pitch / RATE
         thud = math.sin(phase) * math.exp(-t / 0.07)
-        scrape = grit[i] * bumps[i // grain] * min(1.0, t / 0.015) * math.exp(-t / 0.08)
+        k, within = divmod(i, grain)
+        rough = bumps[k] + (bumps[k + 1] - bumps[k]) * within / grain
+        scrape = grit[i] * rough * min(1.0, t / 0.015) * math.exp(-t / 0.08)
         out.append(thud + 1.6 * scrape)
     return fade_edges(normalise(out, 0.7), 0.002, 0.02)
 
 
 def note(freq, seconds, decay):
-    """A mallet-like note: a few harmonics under a fast attack and an exponential decay."""
+    """A mallet-like note: a few harmonics under a fast attack and an exponential decay,
+    faded to nothing over its last 30 ms so that its end does not click."""
     out = []
     for i in range(frames(seconds)):
         t = i / RATE
@@ -94,7 +97,8 @@ def note(freq, seconds, decay):
             weight * math.sin(2 * math.pi * freq * k * t)
             for k, weight in ((1, 1.0), (2, 0.45), (3, 0.2), (4, 0.08))
         )
-        out.append(tone * min(1.0, t / 0.004) * math.exp(-t / decay))
+        envelope = min(1.0, t / 0.004, (seconds - t) / 0.03) * math.exp(-t / decay)
+        out.append(tone * envelope)
     return out
 
 
