@@ -7,8 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl_audio.h"
 #include "platform/sound.h"
@@ -27,7 +30,10 @@ class ScratchDir {
  public:
   ScratchDir() {
     std::string pattern = (fs::temp_directory_path() / "pelmar_sound_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a scratch directory in " + pattern);
+    }
+    path_ = pattern;
     fs::create_directory(path_ / "Muzik");
     for (const char* name : {"hod.wav", "sunduk.wav", "newur.wav"}) {
       fs::copy_file(AssetSound(name), path_ / "Muzik" / name);
