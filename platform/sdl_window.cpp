@@ -70,6 +70,7 @@ class SdlWindowSystem : public TWindowSystem {
   ~SdlWindowSystem() override {
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    CloseAudioDevice();
     SDL_Quit();
   }
 
