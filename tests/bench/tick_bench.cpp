@@ -1,0 +1,113 @@
+// One frame tick against the floor of copying one frame, measured in the same run.
+//
+// The tick is steps 1 to 8 of GameTimerTimer: the whole frame composed in the back buffer from
+// the built-in pictures, the sparkles drawn and advanced, and the one copy of the frame to the
+// screen, here a headless bitmap the size of the game area. The floor is a single memcpy of an
+// 800 x 600 XRGB8888 frame. At the end the program prints tick / floor: how many frame copies
+// a tick costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/compositor.h"
+#include "display/random.h"
+#include "display/sparkles.h"
+#include "platform/picture.h"
+#include "puzzle/board.h"
+
+namespace {
+
+// The window's pictures as the game loads them, the back buffer and the headless screen.
+struct Scene {
+  Scene() {
+    for (const char* name : {"Im_V", "Im_G", "ImBit", "Im_R", "Im_W", "Im_U", "Im_N", "Im_z"}) {
+      auto image = std::make_unique<TImage>(nullptr);
+      image->SetPicture(LoadPicture(name));
+      image->SetBounds(0, 0, image->Picture()->Width(), image->Picture()->Height());
+      images.push_back(std::move(image));
+    }
+    pictures = {images[0].get(), images[1].get(), images[2].get(), images[3].get(),
+                images[4].get(), images[5].get(), images[6].get()};
+    back.Canvas()->Brush.Color = clBlack;
+    SeedRandom(1);
+    SeedSparkles(images[7]->Canvas());
+    CurrentLevel = 0;
+    ResetGame();
+  }
+
+  void Tick() {
+    ComposeFrame(back, pictures);
+    const TRect frame = Rect(0, 0, FrameWidth, FrameHeight);
+    screen.Canvas()->CopyRect(frame, *back.Canvas(), frame);
+  }
+
+  std::vector<std::unique_ptr<TImage>> images;
+  FramePictures pictures{};
+  TBitmap back{FrameWidth, FrameHeight};
+  TBitmap screen{FrameWidth, FrameHeight};
+};
+
+void BM_Tick(benchmark::State& state) {
+  static Scene scene;
+  for (auto _ : state) {
+    scene.Tick();
+    benchmark::DoNotOptimize(scene.screen.ScanLine(0));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Tick);
+
+void BM_FrameCopy(benchmark::State& state) {
+  const std::size_t bytes = std::size_t{FrameWidth} * FrameHeight * sizeof(std::uint32_t);
+  std::vector<std::uint32_t> from(bytes / sizeof(std::uint32_t), 0x123456);
+  std::vector<std::uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameCopy);
+
+// The console report, and the median real time of each benchmark kept for the ratio (the
+// single run's time when there are no repetitions).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!run.error_occurred && (median || single))
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+  }
+  double Time(const std::string& name) const {
+    const auto found = times_.find(name);
+    return found != times_.end() ? found->second : 0;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double tick = reporter.Time("BM_Tick");
+  const double floor = reporter.Time("BM_FrameCopy");
+  if (tick > 0 && floor > 0)
+    std::printf("tick / floor: %.2f frame copies (tick %.1f us, frame copy %.1f us)\n",
+                tick / floor, tick / 1000, floor / 1000);
+  return 0;
+}
