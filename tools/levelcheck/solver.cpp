@@ -1,0 +1,496 @@
+#include "tools/levelcheck/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "tools/levelcheck/level_check.h"
+
+namespace levelcheck {
+
+namespace {
+
+// Directions in the order of their letters; d ^ 1 is the opposite of d.
+constexpr int DirCol[4] = {-1, 1, 0, 0};
+constexpr int DirRow[4] = {0, 0, -1, 1};
+constexpr char StepLetters[] = "lrud";
+constexpr char PushLetters[] = "LRUD";
+constexpr int Far = 1 << 20;  // a push distance that cannot be covered
+
+using Square = std::uint16_t;
+
+// The interior as numbered squares (in reading order) and what a lone box can do on them.
+struct Maze {
+  int Size = 0;
+  std::vector<std::array<int, 4>> Next;  // neighbour in each direction, -1 for a wall
+  std::vector<bool> Goal;
+  std::vector<bool> Dead;                      // no goal can be reached from here
+  std::vector<std::vector<int>> GoalDistance;  // [goal][square]: pushes of a lone box
+  std::vector<Square> StartBoxes;              // sorted
+  int Keeper = 0;
+};
+
+// Fills in, for one goal, how many pushes a lone box needs from every square.
+std::vector<int> PushesTo(const Maze& maze, int goal) {
+  std::vector<int> dist(maze.Size, Far);
+  std::vector<int> queue = {goal};
+  dist[goal] = 0;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const int to = queue[i];
+    for (int d = 0; d < 4; ++d) {
+      // The box came to `to` from `from`, pushed by a keeper standing behind it.
+      const int from = maze.Next[to][d ^ 1];
+      if (from < 0 || maze.Next[from][d ^ 1] < 0 || dist[from] != Far) continue;
+      dist[from] = dist[to] + 1;
+      queue.push_back(from);
+    }
+  }
+  return dist;
+}
+
+Maze BuildMaze(const Board& board) {
+  const SquareSet interior = FindInterior(board);
+  std::array<std::array<int, BoardCols>, BoardRows> number{};
+  Maze maze;
+  for (int r = 0; r < BoardRows; ++r)
+    for (int c = 0; c < BoardCols; ++c) number[r][c] = interior[r][c] ? maze.Size++ : -1;
+  maze.Next.resize(maze.Size);
+  maze.Goal.resize(maze.Size);
+  for (int r = 0; r < BoardRows; ++r) {
+    for (int c = 0; c < BoardCols; ++c) {
+      const int s = number[r][c];
+      if (s < 0) continue;
+      for (int d = 0; d < 4; ++d) {
+        const int col = c + DirCol[d];
+        const int row = r + DirRow[d];
+        const bool inside = col >= 0 && col < BoardCols && row >= 0 && row < BoardRows;
+        maze.Next[s][d] = inside ? number[row][col] : -1;
+      }
+      maze.Goal[s] = board[r][c] == CellGoal;
+      if (board[r][c] == CellBox) maze.StartBoxes.push_back(static_cast<Square>(s));
+      if (board[r][c] == CellKeeper) maze.Keeper = s;
+    }
+  }
+  for (int s = 0; s < maze.Size; ++s)
+    if (maze.Goal[s]) maze.GoalDistance.push_back(PushesTo(maze, s));
+  maze.Dead.assign(maze.Size, true);
+  for (const auto& dist : maze.GoalDistance)
+    for (int s = 0; s < maze.Size; ++s)
+      if (dist[s] < Far) maze.Dead[s] = false;
+  return maze;
+}
+
+// The fewest pushes that could bring every box to its own goal if boxes did not get in each
+// other's way: an assignment of boxes to goals of least total distance (the Hungarian method).
+// Returns Far when some box can reach no goal left to it.
+int LeastPushes(const Maze& maze, const Square* boxes, int count) {
+  const int n = count;
+  std::vector<int> u(n + 1), v(n + 1), owner(n + 1), way(n + 1);
+  std::vector<int> minv(n + 1);
+  std::vector<bool> used(n + 1);
+  auto cost = [&](int box, int goal) { return maze.GoalDistance[goal][boxes[box]]; };
+  for (int i = 1; i <= n; ++i) {
+    owner[0] = i;
+    int j0 = 0;
+    std::fill(minv.begin(), minv.end(), std::numeric_limits<int>::max());
+    std::fill(used.begin(), used.end(), false);
+    do {
+      used[j0] = true;
+      const int i0 = owner[j0];
+      int delta = std::numeric_limits<int>::max();
+      int j1 = 0;
+      for (int j = 1; j <= n; ++j) {
+        if (used[j]) continue;
+        const int cur = cost(i0 - 1, j - 1) - u[i0] - v[j];
+        if (cur < minv[j]) {
+          minv[j] = cur;
+          way[j] = j0;
+        }
+        if (minv[j] < delta) {
+          delta = minv[j];
+          j1 = j;
+        }
+      }
+      for (int j = 0; j <= n; ++j) {
+        if (used[j]) {
+          u[owner[j]] += delta;
+          v[j] -= delta;
+        } else {
+          minv[j] -= delta;
+        }
+      }
+      j0 = j1;
+    } while (owner[j0] != 0);
+    do {
+      const int j1 = way[j0];
+      owner[j0] = owner[j1];
+      j0 = j1;
+    } while (j0 != 0);
+  }
+  int total = 0;
+  for (int j = 1; j <= n; ++j) total += cost(owner[j] - 1, j - 1);
+  return std::min(total, Far);
+}
+
+// Squares the keeper can walk to without moving a box, as a flood from `from`.
+class Walker {
+ public:
+  explicit Walker(const Maze& maze) : maze_(maze), seen_(maze.Size), came_(maze.Size) {}
+
+  // Floods from `from`; returns the lowest-numbered square reached, which stands for the whole
+  // area in a placement's key.
+  int Flood(int from, const std::vector<char>& box) {
+    ++round_;
+    queue_.assign(1, from);
+    seen_[from] = round_;
+    int lowest = from;
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      const int s = queue_[i];
+      for (int d = 0; d < 4; ++d) {
+        const int t = maze_.Next[s][d];
+        if (t < 0 || box[t] || seen_[t] == round_) continue;
+        seen_[t] = round_;
+        came_[t] = d;
+        lowest = std::min(lowest, t);
+        queue_.push_back(t);
+      }
+    }
+    return lowest;
+  }
+
+  bool Reached(int s) const { return seen_[s] == round_; }
+
+  // The steps of the last flood's path from its start to `to`, which it must have reached.
+  std::string PathTo(int to) const {
+    std::string steps;
+    for (int s = to; s != queue_.front(); s = maze_.Next[s][came_[s] ^ 1])
+      steps.push_back(StepLetters[came_[s]]);
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+  }
+
+ private:
+  const Maze& maze_;
+  std::vector<unsigned> seen_;
+  std::vector<int> came_;
+  std::vector<int> queue_;
+  unsigned round_ = 0;
+};
+
+// Boxes that can never move again: blocked along both axes by walls, by squares no box may be
+// pushed onto usefully, or by boxes that are frozen themselves.
+class FreezeTest {
+ public:
+  explicit FreezeTest(const Maze& maze) : maze_(maze), pinned_(maze.Size) {}
+
+  // True when the box just pushed onto `s` is frozen together with a box off a goal.
+  bool Deadlocked(int s, const std::vector<char>& box) {
+    frozen_.clear();
+    if (!Frozen(s, box)) return false;
+    return std::any_of(frozen_.begin(), frozen_.end(), [&](int f) { return !maze_.Goal[f]; });
+  }
+
+ private:
+  bool Frozen(int s, const std::vector<char>& box) {
+    // While its neighbours are looked at, this box counts as a wall, which ends cycles.
+    pinned_[s] = true;
+    const std::size_t mark = frozen_.size();
+    const bool frozen = Blocked(s, 0, box) && Blocked(s, 2, box);
+    pinned_[s] = false;
+    if (frozen)
+      frozen_.push_back(s);
+    else
+      frozen_.resize(mark);
+    return frozen;
+  }
+
+  // Whether the box on `s` can move along the axis of direction `d` (and its opposite).
+  bool Blocked(int s, int d, const std::vector<char>& box) {
+    const int a = maze_.Next[s][d];
+    const int b = maze_.Next[s][d + 1];
+    if (a < 0 || b < 0 || pinned_[a] || pinned_[b]) return true;
+    if (maze_.Dead[a] && maze_.Dead[b]) return true;
+    return (box[a] && Frozen(a, box)) || (box[b] && Frozen(b, box));
+  }
+
+  const Maze& maze_;
+  std::vector<char> pinned_;
+  std::vector<int> frozen_;
+};
+
+// Every placement met so far: the sorted boxes and the keeper's area, with how it was reached.
+class PlacementTable {
+ public:
+  explicit PlacementTable(int boxes) : width_(boxes + 1), slots_(1 << 16) {}
+
+  std::size_t Size() const { return parent_.size(); }
+  const Square* Key(std::uint32_t id) const { return &keys_[std::size_t{id} * width_]; }
+
+  // The id of `key`, adding it when new; `added` tells which.
+  std::uint32_t Find(const Square* key, bool& added) {
+    if (2 * Size() >= slots_.size()) Grow();
+    std::size_t slot = Hash(key) & (slots_.size() - 1);
+    for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      const std::uint32_t id = slots_[slot] - 1;
+      if (std::equal(key, key + width_, Key(id))) {
+        added = false;
+        return id;
+      }
+    }
+    const auto id = static_cast<std::uint32_t>(Size());
+    slots_[slot] = id + 1;
+    keys_.insert(keys_.end(), key, key + width_);
+    parent_.push_back(id);
+    pushes_.push_back(0);
+    estimate_.push_back(0);
+    move_.push_back(0);
+    added = true;
+    return id;
+  }
+
+  // How the placement was reached: from `parent` by pushing the box on square `from` in
+  // direction `dir`, after `pushes` pushes in all.
+  void Reach(std::uint32_t id, std::uint32_t parent, int pushes, int from, int dir) {
+    parent_[id] = parent;
+    pushes_[id] = pushes;
+    move_[id] = static_cast<std::uint32_t>(from) * 4 + dir;
+  }
+
+  std::uint32_t Parent(std::uint32_t id) const { return parent_[id]; }
+  int Pushes(std::uint32_t id) const { return pushes_[id]; }
+  int PushedFrom(std::uint32_t id) const { return static_cast<int>(move_[id] / 4); }
+  int PushDir(std::uint32_t id) const { return static_cast<int>(move_[id] % 4); }
+  int& Estimate(std::uint32_t id) { return estimate_[id]; }
+
+ private:
+  std::size_t Hash(const Square* key) const {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (int i = 0; i < width_; ++i) h = (h ^ key[i]) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+
+  void Grow() {
+    std::vector<std::uint32_t> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (std::uint32_t stored : old) {
+      if (stored == 0) continue;
+      std::size_t slot = Hash(Key(stored - 1)) & (slots_.size() - 1);
+      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = stored;
+    }
+  }
+
+  int width_;
+  std::vector<std::uint32_t> slots_;  // id + 1, 0 for an empty slot
+  std::vector<Square> keys_;
+  std::vector<std::uint32_t> parent_;
+  std::vector<int> pushes_;
+  std::vector<int> estimate_;
+  std::vector<std::uint32_t> move_;
+};
+
+class Search {
+ public:
+  Search(const Board& board, const SolveLimits& limits)
+      : maze_(BuildMaze(board)),
+        limits_(limits),
+        boxCount_(static_cast<int>(maze_.StartBoxes.size())),
+        table_(boxCount_),
+        walker_(maze_),
+        freeze_(maze_),
+        box_(maze_.Size) {}
+
+  SolveResult Run() {
+    SolveResult result;
+    std::vector<Square> key = maze_.StartBoxes;
+    for (Square s : key) box_[s] = 1;
+    key.push_back(static_cast<Square>(walker_.Flood(maze_.Keeper, box_)));
+    for (Square s : maze_.StartBoxes) box_[s] = 0;
+    bool added = false;
+    const std::uint32_t start = table_.Find(key.data(), added);
+    table_.Estimate(start) = LeastPushes(maze_, key.data(), boxCount_);
+    Open(start);
+    result.Outcome = SolveOutcome::Unsolvable;
+    while (!open_.empty()) {
+      const std::uint32_t id = NextOpen();
+      if (id == Stale) continue;
+      if (table_.Estimate(id) == 0) {
+        result.Outcome = SolveOutcome::Solved;
+        result.Pushes = table_.Pushes(id);
+        result.Moves = Replay(id);
+        break;
+      }
+      ++result.Expanded;
+      Expand(id);
+      if (table_.Size() > limits_.MaxStates) {
+        result.Outcome = SolveOutcome::GaveUp;
+        break;
+      }
+    }
+    result.Stored = table_.Size();
+    return result;
+  }
+
+ private:
+  static constexpr std::uint32_t Stale = std::numeric_limits<std::uint32_t>::max();
+
+  struct Entry {
+    std::uint32_t Id;
+    int Pushes;
+  };
+
+  void Open(std::uint32_t id) {
+    if (table_.Estimate(id) >= Far) return;
+    const std::size_t f = table_.Pushes(id) + limits_.Weight * table_.Estimate(id);
+    if (open_.size() <= f) open_.resize(f + 1);
+    open_[f].push_back({id, table_.Pushes(id)});
+    lowest_ = std::min(lowest_, f);
+    ++openCount_;
+  }
+
+  // Takes a placement of least estimated total; the newest first, as it is the deepest.
+  std::uint32_t NextOpen() {
+    while (open_[lowest_].empty()) ++lowest_;
+    const Entry entry = open_[lowest_].back();
+    open_[lowest_].pop_back();
+    if (--openCount_ == 0) open_.clear(), lowest_ = 0;
+    // A placement reached again by fewer pushes was opened anew under its better count.
+    return entry.Pushes == table_.Pushes(entry.Id) ? entry.Id : Stale;
+  }
+
+  void Expand(std::uint32_t id) {
+    std::vector<Square> boxes(table_.Key(id), table_.Key(id) + boxCount_);
+    const int keeper = table_.Key(id)[boxCount_];
+    for (Square s : boxes) box_[s] = 1;
+    walker_.Flood(keeper, box_);
+    // Every possible push as square * 4 + direction, gathered before any is tried, since trying one
+    // floods the keeper's area anew.
+    std::vector<int> pushes;
+    for (Square s : boxes)
+      for (int d = 0; d < 4; ++d)
+        if (CanPush(s, d)) pushes.push_back(s * 4 + d);
+    for (int push : pushes) TryPush(id, boxes, push / 4, push % 4);
+    for (Square s : boxes) box_[s] = 0;
+  }
+
+  bool CanPush(int s, int d) const {
+    const int behind = maze_.Next[s][d ^ 1];
+    const int to = maze_.Next[s][d];
+    return behind >= 0 && walker_.Reached(behind) && to >= 0 && !box_[to] && !maze_.Dead[to];
+  }
+
+  void TryPush(std::uint32_t id, const std::vector<Square>& boxes, int from, int d) {
+    const int to = maze_.Next[from][d];
+    box_[from] = 0;
+    box_[to] = 1;
+    if (!freeze_.Deadlocked(to, box_)) {
+      std::vector<Square> key = boxes;
+      std::replace(key.begin(), key.end(), static_cast<Square>(from), static_cast<Square>(to));
+      std::sort(key.begin(), key.end());
+      key.push_back(static_cast<Square>(walker_.Flood(from, box_)));
+      Record(id, key, from, d);
+    }
+    box_[to] = 0;
+    box_[from] = 1;
+  }
+
+  void Record(std::uint32_t parent, const std::vector<Square>& key, int from, int d) {
+    bool added = false;
+    const std::uint32_t id = table_.Find(key.data(), added);
+    const int pushes = table_.Pushes(parent) + 1;
+    if (!added && table_.Pushes(id) <= pushes) return;
+    if (added) table_.Estimate(id) = LeastPushes(maze_, key.data(), boxCount_);
+    table_.Reach(id, parent, pushes, from, d);
+    Open(id);
+  }
+
+  // The moves from the start to placement `id`, walking the keeper to each push in turn.
+  std::string Replay(std::uint32_t id) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t at = id; table_.Pushes(at) > 0; at = table_.Parent(at)) chain.push_back(at);
+    std::reverse(chain.begin(), chain.end());
+    std::vector<char> box(maze_.Size);
+    for (Square s : maze_.StartBoxes) box[s] = 1;
+    int keeper = maze_.Keeper;
+    std::string moves;
+    for (std::uint32_t step : chain) {
+      const int from = table_.PushedFrom(step);
+      const int d = table_.PushDir(step);
+      walker_.Flood(keeper, box);
+      moves += walker_.PathTo(maze_.Next[from][d ^ 1]);
+      moves.push_back(PushLetters[d]);
+      box[from] = 0;
+      box[maze_.Next[from][d]] = 1;
+      keeper = from;
+    }
+    return moves;
+  }
+
+  Maze maze_;
+  SolveLimits limits_;
+  int boxCount_;
+  PlacementTable table_;
+  Walker walker_;
+  FreezeTest freeze_;
+  std::vector<char> box_;                 // the boxes of the placement being expanded
+  std::vector<std::vector<Entry>> open_;  // by estimated total pushes
+  std::size_t lowest_ = 0;
+  std::size_t openCount_ = 0;
+};
+
+int DirOfLetter(char c) {
+  for (int d = 0; d < 4; ++d)
+    if (c == StepLetters[d] || c == PushLetters[d]) return d;
+  return -1;
+}
+
+bool HoldsBox(CellCode code) {
+  return code == CellBox || code == CellBoxOnGoal;
+}
+
+}  // namespace
+
+SolveResult Solve(const Board& board, const SolveLimits& limits) {
+  return Search(board, limits).Run();
+}
+
+bool SolvesLevel(const Board& board, const std::string& moves) {
+  Board goals{};
+  Board b = board;
+  int col = -1;
+  int row = -1;
+  for (int r = 0; r < BoardRows; ++r) {
+    for (int c = 0; c < BoardCols; ++c) {
+      goals[r][c] = board[r][c] == CellGoal;
+      if (board[r][c] == CellKeeper) col = c, row = r, b[r][c] = CellFloor;
+      if (board[r][c] == CellGoal) b[r][c] = CellFloor;
+      if (board[r][c] == CellBoxOnGoal) goals[r][c] = 1, b[r][c] = CellBox;
+    }
+  }
+  auto wall = [&](int c, int r) {
+    return c < 0 || c >= BoardCols || r < 0 || r >= BoardRows || b[r][c] == CellWall;
+  };
+  for (char m : moves) {
+    const int d = DirOfLetter(m);
+    if (d < 0 || col < 0) return false;
+    const int c1 = col + DirCol[d], r1 = row + DirRow[d];
+    const int c2 = c1 + DirCol[d], r2 = r1 + DirRow[d];
+    const bool push = m == PushLetters[d];
+    if (wall(c1, r1) || HoldsBox(b[r1][c1]) != push) return false;
+    if (push) {
+      if (wall(c2, r2) || HoldsBox(b[r2][c2])) return false;
+      b[r1][c1] = CellFloor;
+      b[r2][c2] = CellBox;
+    }
+    col = c1;
+    row = r1;
+  }
+  for (int r = 0; r < BoardRows; ++r)
+    for (int c = 0; c < BoardCols; ++c)
+      if (b[r][c] == CellBox && !goals[r][c]) return false;
+  return true;
+}
+
+}  // namespace levelcheck

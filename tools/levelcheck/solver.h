@@ -1,0 +1,43 @@
+// A push-optimal solver for one level, used to prove the built-in levels solvable and to measure
+// how hard they are.
+//
+// It searches over box placements with the keeper's reachable area folded into one square (A*,
+// one push a step), guided by the cheapest assignment of boxes to goals, and drops placements that
+// cannot be finished: a box on a square from which no goal can be reached, and boxes frozen
+// against walls and each other off a goal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "puzzle/cell.h"
+
+namespace levelcheck {
+
+struct SolveLimits {
+  std::size_t MaxStates = 20'000'000;  // distinct placements kept before giving up
+  // Weight of the remaining-pushes estimate. 1 finds a solution with the fewest pushes; larger
+  // values find some solution sooner.
+  int Weight = 1;
+};
+
+enum class SolveOutcome { Solved, Unsolvable, GaveUp };
+
+struct SolveResult {
+  SolveOutcome Outcome = SolveOutcome::GaveUp;
+  // The keeper's moves: l r u d for a step, L R U D for a push.
+  std::string Moves;
+  int Pushes = 0;
+  std::size_t Expanded = 0;  // placements whose pushes were tried
+  std::size_t Stored = 0;    // distinct placements met
+};
+
+// Expects a level that keeps the content rules (see CheckLevel).
+SolveResult Solve(const Board& board, const SolveLimits& limits = {});
+
+// Plays `moves` (either case) on a copy of `board` by the push rule. Returns false at the first
+// move that does not do what its letter says (a step that pushes, a push that cannot move) or
+// when the boxes are not all on goals at the end.
+bool SolvesLevel(const Board& board, const std::string& moves);
+
+}  // namespace levelcheck
