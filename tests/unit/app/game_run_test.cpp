@@ -57,6 +57,15 @@ bool WindowShowsBricks() {
   return true;
 }
 
+// From now on every frame tick adds one to `ticks`.
+void CountFrameTicks(int& ticks) {
+  auto tick = Form1->GameTimer->OnTimer;
+  Form1->GameTimer->OnTimer = [&ticks, tick](TObject* s) {
+    ++ticks;
+    tick(s);
+  };
+}
+
 class GameRun : public testing::Test {
  protected:
   void SetUp() override {
@@ -111,7 +120,9 @@ class GameRun : public testing::Test {
   fs::path dir_;
 };
 
-bool Always() { return true; }
+bool Always() {
+  return true;
+}
 
 // The entry routine's steps one by one, so the test can watch the two timers' first ticks.
 TEST_F(GameRun, StartsUpInOrderAndShowsFramesCentredOnTheScreen) {
@@ -179,13 +190,7 @@ TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
   SDL_Keycode arrow = SDLK_UNKNOWN;
   Play({
       {"the first frames", [] { return Form1->GameTimer->Enabled(); },
-       [&] {
-         auto tick = Form1->GameTimer->OnTimer;
-         Form1->GameTimer->OnTimer = [&ticks, tick](TObject* s) {
-           ++ticks;
-           tick(s);
-         };
-       }},
+       [&] { CountFrameTicks(ticks); }},
       {"a frame", [&] { return ticks >= 1; },
        [&] {
          keeperCol = KeeperCol;
@@ -259,13 +264,7 @@ TEST_F(GameRun, AnExposedWindowShowsBricksUntilTheNextTick) {
   int ticks = 0;
   Play({
       {"frames running", [] { return Form1->GameTimer->Enabled(); },
-       [&] {
-         auto tick = Form1->GameTimer->OnTimer;
-         Form1->GameTimer->OnTimer = [&ticks, tick](TObject* s) {
-           ++ticks;
-           tick(s);
-         };
-       }},
+       [&] { CountFrameTicks(ticks); }},
       {"a frame", [&] { return ticks >= 2; },
        [&] {
          // Stop the frames for a moment and let the window system ask for a repaint.
