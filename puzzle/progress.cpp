@@ -16,8 +16,9 @@ void ReadProgress() {
   CurrentLevel = 0;
   std::FILE* file = std::fopen(ProgressFile, "rb");
   if (file == nullptr) return;
-  // A short file fills only the low-order bytes; the rest stay 0.
-  std::fread(&CurrentLevel, sizeof(CurrentLevel), 1, file);
+  // Four items of one byte, not one of four: a partly read item has no defined value, and a
+  // short file must fill only the low-order bytes, the rest staying 0.
+  std::fread(&CurrentLevel, 1, sizeof(CurrentLevel), file);
   std::fclose(file);
   // Anything but a level index (a foreign file, a damaged one) would index outside every table.
   if (CurrentLevel < 0 || CurrentLevel >= LevelCount) CurrentLevel = 0;
