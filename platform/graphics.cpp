@@ -10,18 +10,37 @@ TRect Intersect(const TRect& a, const TRect& b) {
 
 namespace {
 
-void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, TCopyMode mode) {
-  switch (mode) {
-    case cmSrcCopy:
-      std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(*dst));
-      break;
-    case cmSrcAnd:
-      for (int i = 0; i < n; ++i) dst[i] &= src[i];
-      break;
-    case cmSrcPaint:
-      for (int i = 0; i < n; ++i) dst[i] |= src[i];
-      break;
+// A tick draws thousands of short rows (a board tile is 20 pixels wide, a sparkle 7), so the
+// row loops below are written for that: the copy mode is chosen once per rectangle, never per
+// row or pixel; every row is combined in one straight pass; and the row pointers step by the
+// pitch instead of being worked out again for every row.
+
+// Plain copy. Rows of up to 32 pixels are copied inline in blocks of four: a call into the C
+// library for each tile row would cost more than the copy itself.
+void CopyPixels(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  constexpr int Block = 4;
+  if (n > 32) {
+    std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(*dst));
+    return;
   }
+  int i = 0;
+  for (; i + Block <= n; i += Block) std::memcpy(dst + i, src + i, Block * sizeof(*dst));
+  for (; i < n; ++i) dst[i] = src[i];
+}
+
+void AndPixels(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] &= src[i];
+}
+
+void OrPixels(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] |= src[i];
+}
+
+// Combines `height` rows of `width` pixels with `combine`.
+template <class CombineRow>
+void CombineRows(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src,
+                 std::ptrdiff_t srcPitch, int width, int height, CombineRow combine) {
+  for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) combine(dst, src, width);
 }
 
 // Fills `n` pixels of a row with the brush pattern row `pattern` of width `w`, starting at
@@ -45,13 +64,14 @@ void TCanvas::FillRect(const TRect& rect) {
   if (r.IsEmpty()) return;
   const TBitmap* pattern = Brush.Bitmap;
   const bool usePattern = pattern != nullptr && pattern->Width() > 0 && pattern->Height() > 0;
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    std::uint32_t* row = view.Row(y) + r.Left;
+  const TColor color = Brush.Color;
+  std::uint32_t* row = view.Row(r.Top) + r.Left;
+  for (int y = r.Top; y < r.Bottom; ++y, row += view.Pitch) {
     if (usePattern) {
       const int h = pattern->Height();
       PatternRow(row, r.Left, r.Width(), pattern->ScanLine(((y % h) + h) % h), pattern->Width());
     } else {
-      std::fill_n(row, r.Width(), Brush.Color);
+      std::fill_n(row, r.Width(), color);
     }
   }
   target_.Changed(r);
@@ -77,10 +97,19 @@ void TCanvas::Combine(const TRect& dest, const TPixelView& src, int srcX, int sr
   const TPixelView view = target_.PixelView();
   const TRect d = Intersect(dest, view.Clip);
   if (d.IsEmpty()) return;
-  const int sx = srcX + (d.Left - dest.Left);
-  const int sy = srcY + (d.Top - dest.Top);
-  for (int y = 0; y < d.Height(); ++y)
-    CopyRow(view.Row(d.Top + y) + d.Left, src.Row(sy + y) + sx, d.Width(), CopyMode);
+  std::uint32_t* to = view.Row(d.Top) + d.Left;
+  const std::uint32_t* from = src.Row(srcY + (d.Top - dest.Top)) + srcX + (d.Left - dest.Left);
+  switch (CopyMode) {
+    case cmSrcCopy:
+      CombineRows(to, view.Pitch, from, src.Pitch, d.Width(), d.Height(), CopyPixels);
+      break;
+    case cmSrcAnd:
+      CombineRows(to, view.Pitch, from, src.Pitch, d.Width(), d.Height(), AndPixels);
+      break;
+    case cmSrcPaint:
+      CombineRows(to, view.Pitch, from, src.Pitch, d.Width(), d.Height(), OrPixels);
+      break;
+  }
   target_.Changed(d);
 }
 

@@ -7,6 +7,7 @@
 // a tick costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -60,7 +61,13 @@ void BM_Tick(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Tick);
+// Other programs on the machine share its caches and memory bus and only ever slow a run
+// down, so the fastest of many short repetitions is the figure compared.
+double Fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_Tick)->ComputeStatistics("min", Fastest);
 
 void BM_FrameCopy(benchmark::State& state) {
   const std::size_t bytes = std::size_t{FrameWidth} * FrameHeight * sizeof(std::uint32_t);
@@ -72,18 +79,18 @@ void BM_FrameCopy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FrameCopy);
+BENCHMARK(BM_FrameCopy)->ComputeStatistics("min", Fastest);
 
-// The console report, and the median real time of each benchmark kept for the ratio (the
+// The console report, and the fastest repetition of each benchmark kept for the ratio (the
 // single run's time when there are no repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!run.error_occurred && (median || single))
+      if (!run.error_occurred && (fastest || single))
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
   }
