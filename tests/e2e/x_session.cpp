@@ -48,10 +48,36 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
   return pid;
 }
 
+// Sends a child's output to /dev/null.
+posix_spawn_file_actions_t& Quiet() {
+  static posix_spawn_file_actions_t actions = [] {
+    posix_spawn_file_actions_t a;
+    posix_spawn_file_actions_init(&a);
+    posix_spawn_file_actions_addopen(&a, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&a, 2, "/dev/null", O_WRONLY, 0);
+    return a;
+  }();
+  return actions;
+}
+
 int WaitPid(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Waits until the server answers on `display`; false when it ended (its display was taken).
+bool AwaitServer(pid_t server, const std::string& display) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(server, &status, WNOHANG) == server) return false;
+    if (WaitPid(Spawn({"xdpyinfo", "-display", display}, {}, &Quiet())) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(server, SIGKILL);
+  WaitPid(server);
+  return false;
 }
 
 }  // namespace
@@ -61,26 +87,23 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
 }
 
 XSession::XSession(int width, int height) {
-  // Xvfb picks a free display itself and writes its number down the pipe.
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // Tests run side by side, each with a server of its own: try display numbers from one the
+  // process id suggests until a server comes up and answers.
   const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", size,
-                   "-nolisten", "tcp"},
-                  {}, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  char number[16] = {};
-  const ssize_t n = read(pipe_fds[0], number, sizeof(number) - 1);
-  close(pipe_fds[0]);
-  if (n <= 0) throw std::runtime_error("Xvfb did not start");
-  display_ = ":" + std::string(number, number + n - (number[n - 1] == '\n' ? 1 : 0));
+  for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
+    const int number = 200 + (getpid() * 7 + attempt) % 700;
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    const std::string display = ":" + std::to_string(number);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    server_ = Spawn({"Xvfb", display, "-screen", "0", size, "-nolisten", "tcp"}, {}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (AwaitServer(server_, display)) display_ = display;
+  }
+  if (display_.empty()) throw std::runtime_error("no Xvfb server came up");
   shots_ = std::filesystem::temp_directory_path() /
-           ("pelmar-shots-" + std::to_string(getpid()) + display_.substr(1));
+           ("pelmar-shots-" + std::to_string(getpid()) + "-" + display_.substr(1));
   std::filesystem::create_directories(shots_);
 }
 
