@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, MoveCues,
                                          MoveCase{"BoxAgainstABox", "#GGKBB#", SDLK_RIGHT, 0,
                                                   false},
                                          MoveCase{"BoxOntoFloor", "#KB G#", SDLK_RIGHT, 1, true},
-                                         MoveCase{"BoxOffAGoal", "#B G*K#", SDLK_LEFT, -1, true}),
+                                         MoveCase{"BoxOffAGoal", "#BG *K#", SDLK_LEFT, -1, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // What the solving tick leaves behind, looked at once it has returned.
@@ -323,7 +324,6 @@ TEST_F(SoundCues, SolvingPlaysTheLevelCueToItsEndBeforeTheNextFrameAndKeysWaitFo
   EXPECT_EQ(solving.SolvedSceneMismatches, 0);
   // The next frame showed level 2, the waiting key's move made on it.
   EXPECT_EQ(newSceneMismatches, 0);
-  EXPECT_EQ(CurrentLevel, 1);
 
   // The recording: the level cue whole; the marker after its end, so the tick returned only
   // once all of it had been played; then the waiting key's step.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,7 +42,7 @@ inline Samples DecodeCue(const std::filesystem::path& path) {
   Samples pcm;
   if (spec.format == AUDIO_S16SYS && spec.channels == 1 && spec.freq == Rate) {
     pcm.resize(length / sizeof(std::int16_t));
-    std::memcpy(pcm.data(), data, pcm.size() * sizeof(std::int16_t));
+    std::copy_n(data, pcm.size() * sizeof(std::int16_t), reinterpret_cast<Uint8*>(pcm.data()));
   } else {
     ADD_FAILURE() << path << " is not 16-bit mono at " << Rate << " Hz";
   }
@@ -57,7 +56,8 @@ inline Samples ReadRecording(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Samples played(bytes.size() / sizeof(std::int16_t));
-  std::memcpy(played.data(), bytes.data(), played.size() * sizeof(std::int16_t));
+  std::copy_n(bytes.data(), played.size() * sizeof(std::int16_t),
+              reinterpret_cast<char*>(played.data()));
   return played;
 }
 
