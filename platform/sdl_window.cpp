@@ -13,13 +13,15 @@
 
 namespace {
 
-struct KeyCode {
+bool AskFullScreenAtMap(SDL_Window* window);
+
+struct KeyName {
   SDL_Keycode Sdl;
   WORD Vk;
 };
 
 // The keys the game knows, as the key-down event delivers them. Keys not listed are dropped.
-constexpr KeyCode KeyCodes[] = {
+constexpr KeyName KeyCodes[] = {
     {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},    {SDLK_RETURN, 13},   {SDLK_KP_ENTER, 13},
     {SDLK_ESCAPE, 27},   {SDLK_SPACE, 32}, {SDLK_PAGEUP, 33},   {SDLK_PAGEDOWN, 34},
     {SDLK_END, 35},      {SDLK_HOME, 36},  {SDLK_LEFT, 37},     {SDLK_UP, 38},
@@ -27,7 +29,7 @@ constexpr KeyCode KeyCodes[] = {
 };
 
 WORD VirtualKey(SDL_Keycode key) {
-  for (const KeyCode& code : KeyCodes)
+  for (const KeyName& code : KeyCodes)
     if (code.Sdl == key) return code.Vk;
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<WORD>('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WORD>('0' + (key - SDLK_0));
@@ -86,7 +88,8 @@ class SdlWindowSystem : public TWindowSystem {
   }
 
   void ShowWindow(bool maximized) override {
-    if (maximized) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (maximized && !AskFullScreenAtMap(window_))
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
   }
@@ -186,3 +189,31 @@ class SdlWindowSystem : public TWindowSystem {
 }  // namespace
 
 std::unique_ptr<TWindowSystem> OpenSdlWindowSystem() { return std::make_unique<SdlWindowSystem>(); }
+
+// Full screen on X11. Asked for once the window is mapped (SDL_SetWindowFullscreen), SDL 2.26
+// then waits up to 100 ms for the window manager to move or resize the window; ours already
+// covers the screen, so it never moves, and every start-up waited the whole 100 ms before its
+// first frame. Given as the initial state of the window before it is mapped, the same request
+// costs nothing: the window manager applies it when it maps the window, and without a window
+// manager the window covers the screen as it was made. This is the property SDL itself writes
+// for a full-screen window that is not mapped yet. Elsewhere (Wayland) SDL does it.
+//
+// X11's headers define macros and types (None, Expose, KeyCode) that clash with names above,
+// so they come last.
+#include <SDL_syswm.h>
+
+namespace {
+
+bool AskFullScreenAtMap(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  Display* display = info.info.x11.display;
+  Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False),
+                  XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen), 1);
+  return true;
+}
+
+}  // namespace
