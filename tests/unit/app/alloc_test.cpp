@@ -1,0 +1,139 @@
+// A frame tick allocates nothing: its rectangles are locals and every picture and surface
+// exists before the first tick. This program's operator new counts, and so do SDL's memory
+// functions while a test asks them to, so the test sees every allocation the C++ code and SDL
+// make during the ticks.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <random>
+
+#include "app/upelmar.h"
+#include "platform/application.h"
+#include "platform/keys.h"
+#include "puzzle/board.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void Count() {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+}
+
+SDL_malloc_func sdlMalloc;
+SDL_calloc_func sdlCalloc;
+SDL_realloc_func sdlRealloc;
+SDL_free_func sdlFree;
+
+void* CountedMalloc(size_t size) {
+  Count();
+  return sdlMalloc(size);
+}
+void* CountedCalloc(size_t n, size_t size) {
+  Count();
+  return sdlCalloc(n, size);
+}
+void* CountedRealloc(void* p, size_t size) {
+  Count();
+  return sdlRealloc(p, size);
+}
+void CountedFree(void* p) {
+  sdlFree(p);
+}
+
+// Counts what is allocated while it lives, by operator new and by SDL.
+class AllocationCount {
+ public:
+  AllocationCount() {
+    SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+    SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, CountedFree);
+    allocations = 0;
+    counting = true;
+  }
+  ~AllocationCount() {
+    counting = false;
+    SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+  }
+  long Made() const { return allocations.load(); }
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  Count();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TickAllocations : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("pelmar-alloc-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    // The program up to its first frame, as the entry routine and the event loop bring it.
+    Application->Initialize();
+    Application->Title = "Pelmar v1.0";
+    Application->CreateForm(Form1);
+    Application->WindowSystem().ShowWindow(true);
+    Form1->Tim_CreatTimer(Form1->Tim_Creat);
+    Form1->GameTimerTimer(Form1->GameTimer);
+  }
+  void TearDown() override {
+    DestroyApplication();
+    Form1 = nullptr;
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  fs::path home_;
+  fs::path dir_;
+};
+
+TEST_F(TickAllocations, AThousandTicksAllocateNothing) {
+  // Between the ticks the keeper walks about, so the ticks draw boards that change; the keys
+  // themselves are not counted.
+  std::mt19937 random(20261218);
+  const WORD arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+  long made = 0;
+  for (int tick = 0; tick < 1000; ++tick) {
+    WORD key = arrows[random() % 4];
+    Form1->FormKeyDown(Form1, key, 0);
+    AllocationCount count;
+    Form1->GameTimerTimer(Form1->GameTimer);
+    made += count.Made();
+  }
+  EXPECT_EQ(made, 0) << "allocations in 1000 ticks";
+}
+
+// The counter itself works: without it the test above could never fail.
+TEST_F(TickAllocations, TheCounterSeesNewAndSdlAllocations) {
+  AllocationCount count;
+  // Kept in a volatile, so that the compiler cannot leave the allocation out.
+  static int* volatile kept;
+  kept = new int(1);
+  delete kept;
+  SDL_free(SDL_malloc(16));
+  EXPECT_EQ(count.Made(), 2);
+}
+
+}  // namespace
