@@ -64,6 +64,10 @@ class AllocationCount {
 
 }  // namespace
 
+// The replacements pair malloc with free themselves; GCC, seeing free called on what it takes
+// for a new-expression's pointer after inlining, warns of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   Count();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
