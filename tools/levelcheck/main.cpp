@@ -4,6 +4,11 @@
 //
 // Without files it checks the six built-in levels. Exit status 0 when every level keeps the rules
 // and, unless --no-solve, a solution was found for each.
+//
+// Without --weight the search first looks for a solution with the fewest pushes within a smaller
+// budget, and only when that runs out settles for any solution (weight 3), so that the crowded
+// levels are still proven solvable in a minute or two.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,8 +25,12 @@ namespace {
 
 using namespace levelcheck;
 
+constexpr std::size_t FewestPushesBudget = 3'000'000;
+constexpr int FallbackWeight = 3;
+
 struct Options {
   bool SolveLevels = true;
+  bool WeightGiven = false;
   SolveLimits Limits;
   std::vector<std::string> Files;
 };
@@ -43,6 +52,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.Limits.MaxStates = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--weight" && hasValue) {
       options.Limits.Weight = std::max(1, std::atoi(argv[++i]));
+      options.WeightGiven = true;
     } else if (arg.starts_with("-")) {
       return false;
     } else {
@@ -50,6 +60,20 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     }
   }
   return true;
+}
+
+SolveResult SolveAsAsked(const Board& board, const Options& options, int& weight) {
+  weight = options.Limits.Weight;
+  if (options.WeightGiven) return Solve(board, options.Limits);
+  SolveLimits first = options.Limits;
+  first.MaxStates = std::min(first.MaxStates, FewestPushesBudget);
+  SolveResult result = Solve(board, first);
+  if (result.Outcome != SolveOutcome::GaveUp) return result;
+  std::cout << "  no fewest-push solution within " << first.MaxStates
+            << " placements; searching with weight " << FallbackWeight << "\n";
+  SolveLimits second = options.Limits;
+  second.Weight = weight = FallbackWeight;
+  return Solve(board, second);
 }
 
 // Reports on one level; true when it keeps the rules and, if asked, was solved.
@@ -64,7 +88,8 @@ bool CheckOne(const std::string& name, const Board& board, const Options& option
   std::cout << "  constraints 1 to 5 hold\n";
   if (!options.SolveLevels) return true;
 
-  const SolveResult result = Solve(board, options.Limits);
+  int weight = 1;
+  const SolveResult result = SolveAsAsked(board, options, weight);
   const std::string effort = std::to_string(result.Expanded) + " placements expanded, " +
                              std::to_string(result.Stored) + " stored";
   switch (result.Outcome) {
@@ -79,7 +104,8 @@ bool CheckOne(const std::string& name, const Board& board, const Options& option
   }
   const bool replays = SolvesLevel(board, result.Moves);
   std::cout << "  solution: " << result.Moves.size() << " moves, " << result.Pushes << " pushes"
-            << (options.Limits.Weight == 1 ? " (fewest pushes)" : "") << "; " << effort << "\n";
+            << (weight == 1 ? " (fewest pushes)" : " (weight " + std::to_string(weight) + ")")
+            << "; " << effort << "\n";
   std::cout << "  " << result.Moves << "\n";
   if (!replays) std::cout << "  the solution does not replay: solver fault\n";
   return replays;
