@@ -457,39 +457,43 @@ SolveResult Solve(const Board& board, const SolveLimits& limits) {
 }
 
 bool SolvesLevel(const Board& board, const std::string& moves) {
-  Board goals{};
-  Board b = board;
+  // The level split into what stays (walls, goals) and what moves (boxes, keeper).
+  SquareSet goal{};
+  SquareSet box{};
   int col = -1;
   int row = -1;
   for (int r = 0; r < BoardRows; ++r) {
     for (int c = 0; c < BoardCols; ++c) {
-      goals[r][c] = board[r][c] == CellGoal;
-      if (board[r][c] == CellKeeper) col = c, row = r, b[r][c] = CellFloor;
-      if (board[r][c] == CellGoal) b[r][c] = CellFloor;
-      if (board[r][c] == CellBoxOnGoal) goals[r][c] = 1, b[r][c] = CellBox;
+      goal[r][c] = board[r][c] == CellGoal || board[r][c] == CellBoxOnGoal;
+      box[r][c] = HoldsBox(board[r][c]);
+      if (board[r][c] != CellKeeper) continue;
+      col = c;
+      row = r;
     }
   }
-  auto wall = [&](int c, int r) {
-    return c < 0 || c >= BoardCols || r < 0 || r >= BoardRows || b[r][c] == CellWall;
+  auto blocked = [&](int c, int r) {
+    return c < 0 || c >= BoardCols || r < 0 || r >= BoardRows || board[r][c] == CellWall;
   };
   for (char m : moves) {
     const int d = DirOfLetter(m);
     if (d < 0 || col < 0) return false;
-    const int c1 = col + DirCol[d], r1 = row + DirRow[d];
-    const int c2 = c1 + DirCol[d], r2 = r1 + DirRow[d];
+    const int toCol = col + DirCol[d];
+    const int toRow = row + DirRow[d];
     const bool push = m == PushLetters[d];
-    if (wall(c1, r1) || HoldsBox(b[r1][c1]) != push) return false;
+    if (blocked(toCol, toRow) || box[toRow][toCol] != push) return false;
     if (push) {
-      if (wall(c2, r2) || HoldsBox(b[r2][c2])) return false;
-      b[r1][c1] = CellFloor;
-      b[r2][c2] = CellBox;
+      const int beyondCol = toCol + DirCol[d];
+      const int beyondRow = toRow + DirRow[d];
+      if (blocked(beyondCol, beyondRow) || box[beyondRow][beyondCol]) return false;
+      box[toRow][toCol] = false;
+      box[beyondRow][beyondCol] = true;
     }
-    col = c1;
-    row = r1;
+    col = toCol;
+    row = toRow;
   }
   for (int r = 0; r < BoardRows; ++r)
     for (int c = 0; c < BoardCols; ++c)
-      if (b[r][c] == CellBox && !goals[r][c]) return false;
+      if (box[r][c] && !goal[r][c]) return false;
   return true;
 }
 

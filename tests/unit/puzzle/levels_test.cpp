@@ -1,0 +1,232 @@
+// The built-in level table: every level keeps the content rules, matches its row of the level
+// statistics and is solved by its stored solution played through the move rule. And the checker
+// that says so: it must notice each broken rule, and its solver must tell solvable from not.
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/unit/puzzle/level_solutions.h"
+#include "tests/unit/puzzle/puzzle_fixture.h"
+#include "tools/levelcheck/level_check.h"
+#include "tools/levelcheck/level_text.h"
+#include "tools/levelcheck/solver.h"
+
+namespace {
+
+using levelcheck::LevelStats;
+using levelcheck::Violation;
+
+// The statistics of the built-in levels, as the level table states them: walls, boxes, goals,
+// floor inside, interior, keeper column and row, then the columns and rows spanned by the squares
+// that are not floor.
+constexpr LevelStats ExpectedStats[LevelCount] = {
+    {70, 6, 6, 43, 56, 14, 12, 3, 21, 4, 14},    //
+    {71, 12, 12, 46, 71, 18, 14, 4, 20, 3, 15},  //
+    {93, 6, 6, 69, 82, 6, 12, 4, 19, 2, 15},     //
+    {56, 11, 11, 36, 59, 5, 12, 3, 19, 4, 13},   //
+    {67, 11, 11, 41, 64, 10, 5, 5, 17, 3, 14},   //
+    {40, 16, 16, 32, 65, 11, 9, 6, 16, 4, 14},   //
+};
+
+std::string Describe(const std::vector<Violation>& violations) {
+  std::string text;
+  for (const Violation& v : violations) text += std::to_string(v.Rule) + ": " + v.What + "\n";
+  return text;
+}
+
+bool IsPush(char move) {
+  return move >= 'A' && move <= 'Z';
+}
+
+// Aims at the keeper's neighbour as the arrow key for `move` does and tries the move.
+void Play(char move) {
+  switch (move) {
+    case 'l':
+    case 'L':
+      Move(Dir::Left);
+      break;
+    case 'r':
+    case 'R':
+      Move(Dir::Right);
+      break;
+    case 'u':
+    case 'U':
+      Move(Dir::Up);
+      break;
+    case 'd':
+    case 'D':
+      Move(Dir::Down);
+      break;
+    default:
+      ADD_FAILURE() << "unknown move '" << move << "'";
+  }
+}
+
+class BuiltInLevel : public PuzzleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BuiltInLevel, KeepsTheContentRules) {
+  EXPECT_EQ(Describe(levelcheck::CheckLevel(LevelTemplates[GetParam()])), "");
+}
+
+TEST_P(BuiltInLevel, MatchesItsStatisticsRow) {
+  const LevelStats expected = ExpectedStats[GetParam()];
+  EXPECT_EQ(levelcheck::FormatStats(levelcheck::MeasureLevel(LevelTemplates[GetParam()])),
+            levelcheck::FormatStats(expected));
+}
+
+TEST_P(BuiltInLevel, StoredSolutionSolvesItWithItsLastPush) {
+  const std::string_view moves = LevelSolutions[GetParam()];
+  ASSERT_FALSE(moves.empty());
+  ASSERT_TRUE(IsPush(moves.back())) << "a solution ends with the push that completes it";
+  CurrentLevel = GetParam();
+  ResetGame();
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    SCOPED_TRACE("move " + std::to_string(i) + " '" + moves[i] + "'");
+    ASSERT_EQ(LevelSolved, 0) << "solved before the last push";
+    const Square before = KeeperSquare();
+    ClearSoundLog();
+    Play(moves[i]);
+    // Every move of the solution goes through: the keeper enters the square it aimed at, and the
+    // moves written as pushes are the ones that push.
+    ASSERT_NE(KeeperSquare(), before);
+    ASSERT_EQ(KeeperSquare(), (Square{TargetCol, TargetRow}));
+    const bool pushed = SoundLog() == std::vector<PlayedSound>{StepCue, PushCue};
+    ASSERT_EQ(pushed, IsPush(moves[i]));
+  }
+  EXPECT_EQ(LevelSolved, 1);
+  for (const auto& row : LevelBoards[GetParam()])
+    for (CellCode code : row) EXPECT_NE(code, CellBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Range(0, LevelCount),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+// A small room that keeps every rule; each case below breaks it in one way.
+constexpr LevelText GoodRoom = {
+    "                        ", "                        ", "   #######              ",
+    "   #  G  #              ", "   # B# K#              ", "   #     #              ",
+    "   #######              ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ",
+};
+
+struct BrokenRoom {
+  const char* Name;
+  std::vector<std::pair<Square, CellCode>> Changes;
+  int Rule;  // the rule that must be reported
+};
+
+class CheckLevelFinds : public ::testing::TestWithParam<BrokenRoom> {};
+
+TEST_P(CheckLevelFinds, TheBrokenRule) {
+  Board board = BoardFromText(GoodRoom);
+  ASSERT_EQ(Describe(levelcheck::CheckLevel(board)), "");
+  for (const auto& [square, code] : GetParam().Changes) board[square.Row][square.Col] = code;
+  const std::vector<Violation> found = levelcheck::CheckLevel(board);
+  bool reported = false;
+  for (const Violation& v : found) reported = reported || v.Rule == GetParam().Rule;
+  EXPECT_TRUE(reported) << Describe(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CheckLevelFinds,
+    ::testing::Values(
+        BrokenRoom{"BoxOnGoalAtStart", {{{6, 3}, CellBoxOnGoal}, {{5, 4}, CellFloor}}, 1},
+        BrokenRoom{"UnknownCode", {{{4, 5}, 7}}, 1},
+        BrokenRoom{"SecondKeeper", {{{4, 5}, CellKeeper}}, 2},
+        BrokenRoom{"NoKeeper", {{{8, 4}, CellFloor}}, 2},
+        BrokenRoom{"MoreBoxesThanGoals", {{{4, 3}, CellBox}}, 3},
+        BrokenRoom{"GapToTheEdge", {{{3, 4}, CellFloor}}, 4},
+        BrokenRoom{"GoalOutside", {{{12, 10}, CellGoal}, {{7, 4}, CellBox}}, 4},
+        BrokenRoom{"InteriorOnOutermostRow",
+                   {{{6, 2}, CellFloor},
+                    {{6, 1}, CellFloor},
+                    {{6, 0}, CellFloor},
+                    {{5, 0}, CellWall},
+                    {{7, 0}, CellWall},
+                    {{5, 1}, CellWall},
+                    {{7, 1}, CellWall}},
+                   4},
+        // (4, 3) walled in on all four sides: floor that is neither interior nor outside.
+        BrokenRoom{"EnclosedPocket", {{{5, 3}, CellWall}, {{4, 4}, CellWall}}, 5},
+        BrokenRoom{"BoxInAPocket",
+                   {{{5, 3}, CellWall}, {{4, 4}, CellWall}, {{4, 3}, CellBox}, {{5, 4}, CellFloor}},
+                   5}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LevelCheckStats, CountsAndSpanOfTheGoodRoom) {
+  const LevelStats stats = levelcheck::MeasureLevel(BoardFromText(GoodRoom));
+  // A 7 x 5 ring of walls round a 5 x 3 interior with one pillar: 20 + 1 walls, 14 squares inside.
+  EXPECT_EQ(levelcheck::FormatStats(stats),
+            levelcheck::FormatStats({21, 1, 1, 11, 14, 8, 4, 3, 9, 2, 6}));
+}
+
+TEST(LevelText, ReportsRowsOfTheWrongLength) {
+  std::string text;
+  for (std::string_view row : GoodRoom) text += std::string(row) + "\n";
+  std::istringstream good(text);
+  EXPECT_TRUE(levelcheck::ParseLevel(good).Errors.empty());
+  std::istringstream shortRow(text.substr(0, 25 * 3) + "   #\n" + text.substr(25 * 4));
+  const levelcheck::ParsedLevel parsed = levelcheck::ParseLevel(shortRow);
+  ASSERT_EQ(parsed.Errors.size(), 1u);
+  EXPECT_EQ(parsed.Errors[0], "row 3 has 4 characters instead of 24");
+  std::istringstream fewRows(text.substr(0, 25 * 10));
+  EXPECT_EQ(levelcheck::ParseLevel(fewRows).Errors,
+            std::vector<std::string>{"only 10 rows instead of 19"});
+}
+
+TEST(LevelText, TurnsBoxOnGoalAndStrangeCharactersIntoCodesTheCheckRejects) {
+  std::string text;
+  for (std::string_view row : GoodRoom) text += std::string(row) + "\n";
+  text[25 * 3 + 6] = '*';  // the goal, with a box on it
+  text[25 * 5 + 5] = 'x';
+  std::istringstream in(text);
+  const levelcheck::ParsedLevel parsed = levelcheck::ParseLevel(in);
+  EXPECT_EQ(parsed.Squares[3][6], CellBoxOnGoal);
+  EXPECT_EQ(parsed.Squares[5][5], -1);
+  int ruleOne = 0;
+  for (const Violation& v : levelcheck::CheckLevel(parsed.Squares)) ruleOne += v.Rule == 1;
+  EXPECT_EQ(ruleOne, 2);
+}
+
+TEST(LevelSolver, SolvesTheGoodRoomWithTheFewestPushes) {
+  const Board board = BoardFromText(GoodRoom);
+  const levelcheck::SolveResult result = levelcheck::Solve(board);
+  ASSERT_EQ(result.Outcome, levelcheck::SolveOutcome::Solved);
+  // The box at (5, 4) goes up one square and right one: two pushes, with the keeper walking
+  // round the pillar in between.
+  EXPECT_EQ(result.Pushes, 2);
+  EXPECT_TRUE(levelcheck::SolvesLevel(board, result.Moves)) << result.Moves;
+}
+
+TEST(LevelSolver, ProvesABoxInACornerHopeless) {
+  Board board = BoardFromText(GoodRoom);
+  board[4][5] = CellFloor;
+  board[5][4] = CellBox;  // against the left and bottom walls
+  const levelcheck::SolveResult result = levelcheck::Solve(board);
+  EXPECT_EQ(result.Outcome, levelcheck::SolveOutcome::Unsolvable);
+  EXPECT_TRUE(result.Moves.empty());
+}
+
+TEST(LevelSolver, GivesUpAtTheStateLimit) {
+  levelcheck::SolveLimits limits;
+  limits.MaxStates = 1;
+  EXPECT_EQ(levelcheck::Solve(BoardFromText(GoodRoom), limits).Outcome,
+            levelcheck::SolveOutcome::GaveUp);
+}
+
+TEST(LevelSolver, ReplayRejectsMovesThatDoNotDoWhatTheySay) {
+  const Board board = BoardFromText(GoodRoom);
+  const std::string moves = levelcheck::Solve(board).Moves;
+  ASSERT_FALSE(moves.empty());
+  std::string stepForPush = moves;
+  for (char& m : stepForPush) m = static_cast<char>(std::tolower(m));
+  EXPECT_FALSE(levelcheck::SolvesLevel(board, stepForPush));
+  EXPECT_FALSE(levelcheck::SolvesLevel(board, moves.substr(0, moves.size() - 1)));
+  EXPECT_FALSE(levelcheck::SolvesLevel(board, "L"));  // a push with no box to push
+}
+
+}  // namespace
