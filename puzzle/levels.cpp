@@ -8,9 +8,9 @@ namespace {
 
 // One string a row, so each level reads as it is played.
 // clang-format off
-// Level 1: six boxes in the lower hall go up the shaft and along the passage into three
-// two-deep bays; the deep squares must be filled first, and a bay at the passage end only from
-// the far side.
+// Level 1: six boxes to stow in the three two-deep bays under the passage. Three already stand
+// in the passage, three come up the shaft from the hall; a bay's far square must be filled
+// first, and a box goes down into a bay only from the passage's upper row.
 constexpr LevelText Level1 = {
     "                        ",
     "                        ",
@@ -33,8 +33,9 @@ constexpr LevelText Level1 = {
     "                        ",
 };
 
-// Level 2: twelve boxes crowd the pillared room around a block of twelve goals; the block fills
-// from the inside out, and one box must come up the long corridor from the keeper's corner.
+// Level 2: twelve boxes crowd the pillared room round the twelve goals in its middle, which must
+// be filled in an order that keeps the inner goals reachable; one box starts in the keeper's
+// corridor and must go up it first.
 constexpr LevelText Level2 = {
     "                        ",
     "                        ",
@@ -57,8 +58,9 @@ constexpr LevelText Level2 = {
     "                        ",
 };
 
-// Level 3: three rooms in a loop round a solid core; six boxes are carried through one-wide
-// passages to the small top-left room, whose goals close each other off.
+// Level 3: three rooms joined in a loop round a solid core. The six boxes travel the loop's
+// one-wide passages to the small top-left room, where each goal filled narrows the way to the
+// next.
 constexpr LevelText Level3 = {
     "                        ",
     "                        ",
@@ -81,8 +83,9 @@ constexpr LevelText Level3 = {
     "                        ",
 };
 
-// Level 4: eleven boxes in two rooms, to be lined up along the corridor that joins them; the
-// corridor is also the only way between the rooms.
+// Level 4: eleven boxes in two rooms, to be lined up on the corridor between them and the squares
+// beside it. The corridor is the keeper's only way across, so every box set down on it cuts the
+// rooms further apart.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
@@ -105,22 +108,22 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: a round hall with pillars, its eleven goals in the middle; every box pushed in
-// narrows the keeper's way round.
+// Level 5: a round hall with pillars and a cluster of eleven goals in its middle, ringed by the
+// boxes. The cluster fills from the inside out while the keeper can still get round it.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
     "                        ",
     "          ####          ",
     "       ###    #         ",
-    "     #### KB   ###      ",
-    "     ###  #B# B###      ",
-    "     ##  GGGB   ##      ",
-    "     ## #BGGGG# ##      ",
-    "     #  # GGBB#B #      ",
-    "     #  B  G  B  #      ",
+    "     #### KBB  ###      ",
+    "     ###  # # B###      ",
+    "     ##  GGG B  ##      ",
+    "     ##B# GGGG# ##      ",
+    "     #  # GGBB#  #      ",
+    "     #   B G B B #      ",
     "     ###  #G#   ##      ",
-    "     #### B   ####      ",
+    "     ####   B ####      ",
     "     #####  ######      ",
     "          ##            ",
     "                        ",
@@ -129,8 +132,8 @@ constexpr LevelText Level5 = {
     "                        ",
 };
 
-// Level 6: sixteen boxes in a square room of pillars, to be pushed onto the two rows beside the
-// keeper's row without walling the keeper in.
+// Level 6: sixteen boxes in a square room of pillars, to be pushed onto the rows just above and
+// below the keeper's row. A box set down too early walls off the goals behind it.
 constexpr LevelText Level6 = {
     "                        ",
     "                        ",

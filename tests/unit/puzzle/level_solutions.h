@@ -27,10 +27,12 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "ldlDldRRRlluururrrrrrrrrRRuruulDDuullDDldRuuurrdLullDDrdLuuurDlddLLLLLDDllddrrUdlUrUdllllu"
     "ururRRRRRRRlllllllldlddrrrruUddlluRdrUlldlluururrRRRRRllllllldlddrrrruUdlldlluururrRddllUd"
     "rruuRRRlllddlluluRRRRRllllldlluRRRRRR",
-    // Level 5: 234 moves, 33 pushes (fewest pushes)
-    "urrrdddLLrruululldRDuurrdddldlddrrdrruLLLrddlluUluurrruuuullldldldldddRRRuurrrurrdDrdLdllu"
-    "UddrruuuullldlldlUrrruruuullddDrdLrurrrddddllulUrddrruLLulLrrdddlluUllddRdrUrruuLrrruuullu"
-    "urDluullldldldldddrrddrrrrurruuuuLLLruuullddDrruuLulDD",
+    // Level 5: 419 moves, 57 pushes (weight 3)
+    "lddrrdddddlluUrrrUlldlUruulllDDldRRRRlddrruUruLdlluUddlluuururururDDDuuurrdLulDlldldldddrr"
+    "rrrRddLruullllddrdrUrrurrULLLrddlllluuuururDllddrUldddrrrruuluLrdrddllllululuuurururrDDrDr"
+    "UrrdDrdLdlluUdlUrddrruLruuulllluurrrDullllldldldddrrddrrrrurruuuuLLLLuurrDrdLLrrrdddldldll"
+    "lluurRurrDLLrrrruuulluulllldldldddrrddrrrrUruLulldDuurrdrruuulluulllldldldddrrRlddrRuUllll"
+    "uuurururrrrrddrdddllddLrurruuuulluulllldldldddrrddrdrUrruuL",
     // Level 6: 221 moves, 45 pushes (weight 3)
     "lddrrurrdddllURdrUrUdlUdllUllddlluRdrUUdllUdlUrdrrurULuurrrDullDlluluulDrdrrrruuurrDrDulDu"
     "ulldddlllluuurrDDuulldddrdrruLrrrdLulldddrrUULulDruRlluuulldddRdrrruuLddlluRlluuurrdDuLulD"
