@@ -10,7 +10,6 @@
 // levels are still proven solvable in a minute or two.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
