@@ -186,11 +186,27 @@ TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
   int keeperRow = 0;
   int keeperX = 0;
   int keeperY = 0;
+  bool keyPushed = false;
+  bool movedBeforeTheTick = false;
+  bool shownBeforeTheTick = true;
   // Finds an arrow the keeper can walk: a floor square next to it.
   SDL_Keycode arrow = SDLK_UNKNOWN;
   Play({
       {"the first frames", [] { return Form1->GameTimer->Enabled(); },
-       [&] { CountFrameTicks(ticks); }},
+       [&] {
+         auto tick = Form1->GameTimer->OnTimer;
+         Form1->GameTimer->OnTimer = [&, tick](TObject* s) {
+           if (keyPushed && ticks == 0) {
+             // The first tick after the key: the keeper has moved already, and the screen
+             // does not show it yet.
+             movedBeforeTheTick = KeeperCol != keeperCol || KeeperRow != keeperRow;
+             shownBeforeTheTick = WindowPixel(112 + keeperX + 10, 84 + keeperY + 10) ==
+                                  Form1->ImBit->Picture()->Pixel(110, 10);
+           }
+           ++ticks;
+           tick(s);
+         };
+       }},
       {"a frame", [&] { return ticks >= 1; },
        [&] {
          keeperCol = KeeperCol;
@@ -210,17 +226,13 @@ TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
          }
          ASSERT_NE(arrow, SDLK_UNKNOWN);
          ticks = 0;
+         keyPushed = true;
          PushKey(arrow, KMOD_LSHIFT);  // modifiers make no difference
-       }},
-      {"the key handled", [&] { return KeeperCol != keeperCol || KeeperRow != keeperRow; },
-       [&] {
-         EXPECT_EQ(ticks, 0) << "the key must act at once, before the next tick";
-         // Not on the screen yet: the keeper's new square shows what it showed before.
-         EXPECT_NE(WindowPixel(112 + keeperX + 10, 84 + keeperY + 10),
-                   Form1->ImBit->Picture()->Pixel(110, 10));
        }},
       {"the next tick", [&] { return ticks >= 1; },
        [&] {
+         EXPECT_TRUE(movedBeforeTheTick) << "the key must act at once, before the next tick";
+         EXPECT_FALSE(shownBeforeTheTick) << "a move shows with the next frame, not before";
          EXPECT_TRUE(WindowShowsBackBuffer());
          // The keeper tile at its new square; a sparkle may have turned a pixel aqua.
          for (int dy = 0; dy < 20; ++dy) {
