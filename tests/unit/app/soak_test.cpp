@@ -133,7 +133,7 @@ class Soak : public testing::Test {
       ++tally.Ticks;
       tally.Advances += CurrentLevel != levelAtTick;
       ASSERT_EQ(BrokenInvariants(), "") << "after tick " << tally.Ticks;
-      keysToTick = 1 + static_cast<int>(random() % 16);
+      keysToTick = 1 + static_cast<int>(random() % 32);
     }
     DestroyApplication();
     Form1 = nullptr;
@@ -155,6 +155,8 @@ struct Breakage {
   const char* Name;
   void (*Break)();
 };
+
+void PrintTo(const Breakage& b, std::ostream* os) { *os << b.Name; }
 
 class BrokenBoard : public testing::TestWithParam<Breakage> {};
 
