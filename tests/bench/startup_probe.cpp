@@ -125,7 +125,8 @@ double TimeToFirstFrame(const char* game, const TBitmap& frame, XScreen& screen)
       ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    // Every look is a request the X server must answer before the game's own: look every 2 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
