@@ -156,7 +156,9 @@ struct Breakage {
   void (*Break)();
 };
 
-void PrintTo(const Breakage& b, std::ostream* os) { *os << b.Name; }
+void PrintTo(const Breakage& b, std::ostream* os) {
+  *os << b.Name;
+}
 
 class BrokenBoard : public testing::TestWithParam<Breakage> {};
 
