@@ -12,6 +12,7 @@
 #include "puzzle/board.h"
 #include "puzzle/move.h"
 #include "tests/e2e/x_session.h"
+#include "tests/unit/puzzle/level_solutions.h"
 
 namespace fs = std::filesystem;
 
@@ -159,6 +160,41 @@ TEST_F(GameOnScreen, At640x480TheGameAreaIsCutOffAndPlaysOn) {
   EXPECT_EQ(AwaitFrame(x, -80, -60), 0) << "the keeper moved after " << key;
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
+}
+
+// The X key names of a stored solution's moves.
+std::vector<std::string> SolutionKeys(std::string_view moves) {
+  std::vector<std::string> keys;
+  for (char move : moves) {
+    switch (std::tolower(move)) {
+      case 'l':
+        keys.push_back("Left");
+        break;
+      case 'r':
+        keys.push_back("Right");
+        break;
+      case 'u':
+        keys.push_back("Up");
+        break;
+      case 'd':
+        keys.push_back("Down");
+        break;
+    }
+  }
+  return keys;
+}
+
+TEST_F(GameOnScreen, SolvingTheFirstLevelBringsTheSecondAndQuittingKeepsIt) {
+  XSession x(1024, 768);
+  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  Load(0);
+  ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1";
+  x.Keys(SolutionKeys(LevelSolutions[0]));
+  Load(1);
+  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "level 2 after the last chest of level 1";
+  x.Keys({"Escape"});
+  EXPECT_EQ(x.WaitForExit(10), 0);
+  EXPECT_EQ(Progress(), (std::vector<char>{1, 0, 0, 0}));
 }
 
 TEST_F(GameOnScreen, ACloseRequestWritesTheProgressToo) {
