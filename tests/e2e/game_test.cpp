@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "display/compositor.h"
@@ -158,6 +159,67 @@ TEST_F(GameOnScreen, At640x480TheGameAreaIsCutOffAndPlaysOn) {
   const std::string key = WalkOneStep();
   x.Keys({key});
   EXPECT_EQ(AwaitFrame(x, -80, -60), 0) << "the keeper moved after " << key;
+  x.Keys({"Escape"});
+  EXPECT_EQ(x.WaitForExit(10), 0);
+}
+
+// The sizes of the groups of touching aqua pixels in the game area at (left, top).
+std::set<int> SparkleSizes(const TBitmap& screen, int left, int top) {
+  std::vector<char> seen(static_cast<std::size_t>(FrameWidth) * FrameHeight, 0);
+  auto aqua = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < FrameWidth && y < FrameHeight &&
+           screen.Pixel(left + x, top + y) == Aqua;
+  };
+  std::set<int> sizes;
+  for (int y = 0; y < FrameHeight; ++y) {
+    for (int x = 0; x < FrameWidth; ++x) {
+      if (seen[y * FrameWidth + x] || !aqua(x, y)) continue;
+      int size = 0;
+      std::vector<std::pair<int, int>> todo = {{x, y}};
+      seen[y * FrameWidth + x] = 1;
+      while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        ++size;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (aqua(cx + dx, cy + dy) && !seen[(cy + dy) * FrameWidth + cx + dx]) {
+              seen[(cy + dy) * FrameWidth + cx + dx] = 1;
+              todo.push_back({cx + dx, cy + dy});
+            }
+      }
+      sizes.insert(size);
+    }
+  }
+  return sizes;
+}
+
+TEST_F(GameOnScreen, SparklesTwinkleAndMoveOverAnUnchangedFrame) {
+  XSession x(1024, 768);
+  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  Load(0);
+  ASSERT_EQ(AwaitFrame(x, 112, 84), 0);
+  const auto expected = ExpectedFrame(pictures_);
+  std::set<int> sizes;
+  std::set<std::pair<int, int>> firstSparkles;
+  int changed = 0;
+  for (int shot = 0; shot < 12; ++shot) {
+    const auto screen = x.Screenshot();
+    EXPECT_EQ(Mismatches(*screen, *expected, pictures_.Brick(), 112, 84), 0) << "shot " << shot;
+    const std::set<int> now = SparkleSizes(*screen, 112, 84);
+    sizes.insert(now.begin(), now.end());
+    std::set<std::pair<int, int>> aqua;
+    for (int y = 0; y < FrameHeight; ++y)
+      for (int px = 0; px < FrameWidth; ++px)
+        if (screen->Pixel(112 + px, 84 + y) == Aqua) aqua.insert({px, y});
+    if (shot == 0) firstSparkles = aqua;
+    changed += aqua != firstSparkles;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  // Over two seconds sparkles show at each of their sizes, from a point to the full star, and
+  // the picture of them keeps changing.
+  for (int size : {1, 5, 13, 21}) EXPECT_TRUE(sizes.count(size)) << "no sparkle of " << size;
+  EXPECT_GE(changed, 10);
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
 }
