@@ -9,11 +9,10 @@
 #include "platform/exception.h"
 #include "platform/resources.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_x11.h"
 #include "platform/window_system.h"
 
 namespace {
-
-bool AskFullScreenAtMap(SDL_Window* window);
 
 struct KeyName {
   SDL_Keycode Sdl;
@@ -189,31 +188,3 @@ class SdlWindowSystem : public TWindowSystem {
 }  // namespace
 
 std::unique_ptr<TWindowSystem> OpenSdlWindowSystem() { return std::make_unique<SdlWindowSystem>(); }
-
-// Full screen on X11. Asked for once the window is mapped (SDL_SetWindowFullscreen), SDL 2.26
-// then waits up to 100 ms for the window manager to move or resize the window; ours already
-// covers the screen, so it never moves, and every start-up waited the whole 100 ms before its
-// first frame. Given as the initial state of the window before it is mapped, the same request
-// costs nothing: the window manager applies it when it maps the window, and without a window
-// manager the window covers the screen as it was made. This is the property SDL itself writes
-// for a full-screen window that is not mapped yet. Elsewhere (Wayland) SDL does it.
-//
-// X11's headers define macros and types (None, Expose, KeyCode) that clash with names above,
-// so they come last.
-#include <SDL_syswm.h>
-
-namespace {
-
-bool AskFullScreenAtMap(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-    return false;
-  Display* display = info.info.x11.display;
-  Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False),
-                  XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen), 1);
-  return true;
-}
-
-}  // namespace
