@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "display/builtin_pictures.h"
 #include "display/compositor.h"
 #include "display/random.h"
 #include "display/sparkles.h"
-#include "platform/picture.h"
 #include "puzzle/board.h"
 
 namespace {
@@ -26,29 +26,20 @@ namespace {
 // The window's pictures as the game loads them, the back buffer and the headless screen.
 struct Scene {
   Scene() {
-    for (const char* name : {"Im_V", "Im_G", "ImBit", "Im_R", "Im_W", "Im_U", "Im_N", "Im_z"}) {
-      auto image = std::make_unique<TImage>(nullptr);
-      image->SetPicture(LoadPicture(name));
-      image->SetBounds(0, 0, image->Picture()->Width(), image->Picture()->Height());
-      images.push_back(std::move(image));
-    }
-    pictures = {images[0].get(), images[1].get(), images[2].get(), images[3].get(),
-                images[4].get(), images[5].get(), images[6].get()};
     back.Canvas()->Brush.Color = clBlack;
     SeedRandom(1);
-    SeedSparkles(images[7]->Canvas());
+    SeedSparkles(pictures.SparkleSheet().Canvas());
     CurrentLevel = 0;
     ResetGame();
   }
 
   void Tick() {
-    ComposeFrame(back, pictures);
+    ComposeFrame(back, pictures.Frame());
     const TRect frame = Rect(0, 0, FrameWidth, FrameHeight);
     screen.Canvas()->CopyRect(frame, *back.Canvas(), frame);
   }
 
-  std::vector<std::unique_ptr<TImage>> images;
-  FramePictures pictures{};
+  BuiltInPictures pictures;
   TBitmap back{FrameWidth, FrameHeight};
   TBitmap screen{FrameWidth, FrameHeight};
 };

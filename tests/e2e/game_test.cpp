@@ -8,11 +8,8 @@
 #include <set>
 #include <thread>
 
-#include "display/compositor.h"
-#include "platform/picture.h"
 #include "puzzle/board.h"
-#include "puzzle/move.h"
-#include "tests/e2e/x_session.h"
+#include "tests/e2e/screen_check.h"
 #include "tests/unit/puzzle/level_solutions.h"
 
 namespace fs = std::filesystem;
@@ -20,51 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr TColor Aqua = RGB(0, 255, 255);
-
-// The pictures, loaded the way the game loads them.
-struct Pictures {
-  Pictures() {
-    for (const char* name : {"Im_V", "Im_G", "ImBit", "Im_R", "Im_W", "Im_U", "Im_N", "Im_Kir"}) {
-      auto image = std::make_unique<TImage>(nullptr);
-      image->SetPicture(LoadPicture(name));
-      image->SetBounds(0, 0, image->Picture()->Width(), image->Picture()->Height());
-      images.push_back(std::move(image));
-    }
-    frame = {images[0].get(), images[1].get(), images[2].get(), images[3].get(),
-             images[4].get(), images[5].get(), images[6].get()};
-  }
-  const TBitmap& Brick() const { return *images[7]->Picture(); }
-  std::vector<std::unique_ptr<TImage>> images;
-  FramePictures frame{};
-};
-
-// The frame the headless compositor draws for the current board, sparkles aside.
-std::unique_ptr<TBitmap> ExpectedFrame(const Pictures& pictures) {
-  auto frame = std::make_unique<TBitmap>(FrameWidth, FrameHeight);
-  frame->Canvas()->Brush.Color = clBlack;
-  ComposeScene(*frame, pictures.frame);
-  return frame;
-}
-
-// Pixels of the screen that differ from what the player should see: the frame at (left, top),
-// cut off at the screen's edges, and bricks from the screen's top-left everywhere else. A
-// sparkle only ever turns a pixel aqua, so an aqua pixel in the game area is allowed.
-int Mismatches(const TBitmap& screen, const TBitmap& frame, const TBitmap& brick, int left,
-               int top) {
-  int wrong = 0;
-  for (int y = 0; y < screen.Height(); ++y) {
-    for (int x = 0; x < screen.Width(); ++x) {
-      const int fx = x - left;
-      const int fy = y - top;
-      const TColor seen = screen.Pixel(x, y);
-      if (fx >= 0 && fx < FrameWidth && fy >= 0 && fy < FrameHeight)
-        wrong += seen != frame.Pixel(fx, fy) && seen != Aqua;
-      else
-        wrong += seen != brick.Pixel(x % 14, y % 14);
-    }
-  }
-  return wrong;
-}
 
 class GameOnScreen : public testing::Test {
  protected:
@@ -90,37 +42,6 @@ class GameOnScreen : public testing::Test {
     ResetGame();
   }
 
-  // Waits until the screen shows the current board at (left, top); the mismatches last seen.
-  int AwaitFrame(XSession& x, int left, int top) {
-    const auto expected = ExpectedFrame(pictures_);
-    int wrong = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline && x.GameRunning()) {
-      wrong = Mismatches(*x.Screenshot(), *expected, pictures_.Brick(), left, top);
-      if (wrong == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return wrong;
-  }
-
-  // The arrow key that walks the keeper onto free floor, applied to the expected board too.
-  std::string WalkOneStep() {
-    const struct {
-      const char* Key;
-      int Dx, Dy;
-    } arrows[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, -1}, {"Down", 0, 1}};
-    for (const auto& a : arrows) {
-      const CellCode there = LevelBoards[CurrentLevel][KeeperRow + a.Dy][KeeperCol + a.Dx];
-      if (there != CellFloor && there != CellGoal) continue;
-      TargetCol = KeeperCol + a.Dx;
-      TargetRow = KeeperRow + a.Dy;
-      TryMove();
-      return a.Key;
-    }
-    return "";
-  }
-
-  Pictures pictures_;
   fs::path folder_;
 };
 
@@ -199,13 +120,13 @@ TEST_F(GameOnScreen, SparklesTwinkleAndMoveOverAnUnchangedFrame) {
   x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
   Load(0);
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0);
-  const auto expected = ExpectedFrame(pictures_);
+  const auto expected = ExpectedFrame();
   std::set<int> sizes;
   std::set<std::pair<int, int>> firstSparkles;
   int changed = 0;
   for (int shot = 0; shot < 12; ++shot) {
     const auto screen = x.Screenshot();
-    EXPECT_EQ(Mismatches(*screen, *expected, pictures_.Brick(), 112, 84), 0) << "shot " << shot;
+    EXPECT_EQ(Mismatches(*screen, *expected, 112, 84, true), 0) << "shot " << shot;
     const std::set<int> now = SparkleSizes(*screen, 112, 84);
     sizes.insert(now.begin(), now.end());
     std::set<std::pair<int, int>> aqua;

@@ -10,50 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "display/compositor.h"
-#include "platform/picture.h"
 #include "puzzle/board.h"
-#include "puzzle/move.h"
-#include "tests/e2e/x_session.h"
+#include "tests/e2e/screen_check.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr TColor Aqua = RGB(0, 255, 255);
-
-// The game area as the compositor draws it headless for the current board, sparkles aside.
-std::unique_ptr<TBitmap> ExpectedFrame() {
-  static std::vector<std::unique_ptr<TImage>> images;
-  if (images.empty()) {
-    for (const char* name : {"Im_V", "Im_G", "ImBit", "Im_R", "Im_W", "Im_U", "Im_N"}) {
-      auto image = std::make_unique<TImage>(nullptr);
-      image->SetPicture(LoadPicture(name));
-      image->SetBounds(0, 0, image->Picture()->Width(), image->Picture()->Height());
-      images.push_back(std::move(image));
-    }
-  }
-  const FramePictures pictures{images[0].get(), images[1].get(), images[2].get(), images[3].get(),
-                               images[4].get(), images[5].get(), images[6].get()};
-  auto frame = std::make_unique<TBitmap>(FrameWidth, FrameHeight);
-  frame->Canvas()->Brush.Color = clBlack;
-  ComposeScene(*frame, pictures);
-  return frame;
-}
-
-// Pixels of the visible part of the game area, centred on the screen, that are not the frame.
-// A sparkle only ever turns a pixel aqua, so aqua passes.
-int Mismatches(const TBitmap& screen, const TBitmap& frame) {
-  const int left = screen.Width() / 2 - FrameWidth / 2;
-  const int top = screen.Height() / 2 - FrameHeight / 2;
-  int wrong = 0;
-  for (int y = std::max(0, top); y < std::min(screen.Height(), top + FrameHeight); ++y)
-    for (int x = std::max(0, left); x < std::min(screen.Width(), left + FrameWidth); ++x) {
-      const TColor seen = screen.Pixel(x, y);
-      wrong += seen != frame.Pixel(x - left, y - top) && seen != Aqua;
-    }
-  return wrong;
-}
 
 struct Surroundings {
   const char* Name;
@@ -82,34 +44,10 @@ class Robustness : public testing::TestWithParam<Surroundings> {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Waits until the screen shows the current board; the mismatches last seen.
-  int AwaitFrame(XSession& x) {
-    const auto expected = ExpectedFrame();
-    int wrong = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline && x.GameRunning()) {
-      wrong = Mismatches(*x.Screenshot(), *expected);
-      if (wrong == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return wrong;
-  }
-
-  // The arrow that walks the keeper onto free floor, made on the expected board too.
-  std::string WalkOneStep() {
-    const struct {
-      const char* Key;
-      int Dx, Dy;
-    } arrows[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, -1}, {"Down", 0, 1}};
-    for (const auto& a : arrows) {
-      const CellCode there = LevelBoards[CurrentLevel][KeeperRow + a.Dy][KeeperCol + a.Dx];
-      if (there != CellFloor && there != CellGoal) continue;
-      TargetCol = KeeperCol + a.Dx;
-      TargetRow = KeeperRow + a.Dy;
-      TryMove();
-      return a.Key;
-    }
-    return "";
+  // Waits until the screen shows the current board in its middle; the mismatches last seen.
+  static int AwaitFrame(XSession& x) {
+    return ::AwaitFrame(x, GetParam().ScreenWidth / 2 - FrameWidth / 2,
+                        GetParam().ScreenHeight / 2 - FrameHeight / 2, false);
   }
 
   fs::path folder_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/builtin_pictures.h"
 #include "display/compositor.h"
 #include "display/random.h"
 #include "display/sparkles.h"
@@ -13,36 +14,20 @@
 #include "platform/picture.h"
 #include "puzzle/board.h"
 
-namespace {
-
-std::unique_ptr<TImage> Picture(const char* name) {
-  auto image = std::make_unique<TImage>(nullptr);
-  image->SetPicture(LoadPicture(name));
-  image->SetBounds(0, 0, image->Picture()->Width(), image->Picture()->Height());
-  return image;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
   try {
-    std::vector<std::unique_ptr<TImage>> images;
-    for (const char* name : {"Im_V", "Im_G", "ImBit", "Im_R", "Im_W", "Im_U", "Im_N", "Im_z"})
-      images.push_back(Picture(name));
-    const FramePictures pictures{images[0].get(), images[1].get(), images[2].get(),
-                                 images[3].get(), images[4].get(), images[5].get(),
-                                 images[6].get()};
+    const BuiltInPictures pictures;
     TBitmap frame(FrameWidth, FrameHeight);
     frame.Canvas()->Brush.Color = clBlack;
     SeedRandom(2026);
-    SeedSparkles(images[7]->Canvas());
+    SeedSparkles(pictures.SparkleSheet().Canvas());
     std::filesystem::create_directories(folder);
     for (int level = 0; level < LevelCount; ++level) {
       CurrentLevel = level;
       ResetGame();
       // A few ticks in, so the sparkles show at different sizes.
-      for (int tick = 0; tick < 12; ++tick) ComposeFrame(frame, pictures);
+      for (int tick = 0; tick < 12; ++tick) ComposeFrame(frame, pictures.Frame());
       const auto path = folder / ("level" + std::to_string(level + 1) + ".png");
       SavePicturePng(frame, path.string());
       std::printf("%s\n", path.c_str());

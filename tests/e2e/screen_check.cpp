@@ -1,0 +1,68 @@
+#include "tests/e2e/screen_check.h"
+
+#include <chrono>
+#include <thread>
+
+#include "puzzle/board.h"
+#include "puzzle/move.h"
+
+namespace {
+constexpr TColor Aqua = RGB(0, 255, 255);
+}
+
+const BuiltInPictures& Pictures() {
+  static const BuiltInPictures pictures;
+  return pictures;
+}
+
+std::unique_ptr<TBitmap> ExpectedFrame() {
+  auto frame = std::make_unique<TBitmap>(FrameWidth, FrameHeight);
+  frame->Canvas()->Brush.Color = clBlack;
+  ComposeScene(*frame, Pictures().Frame());
+  return frame;
+}
+
+int Mismatches(const TBitmap& screen, const TBitmap& frame, int left, int top, bool margins) {
+  const TBitmap& brick = Pictures().BrickTile();
+  int wrong = 0;
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) {
+      const int fx = x - left;
+      const int fy = y - top;
+      const TColor seen = screen.Pixel(x, y);
+      if (fx >= 0 && fx < FrameWidth && fy >= 0 && fy < FrameHeight)
+        wrong += seen != frame.Pixel(fx, fy) && seen != Aqua;
+      else if (margins)
+        wrong += seen != brick.Pixel(x % 14, y % 14);
+    }
+  }
+  return wrong;
+}
+
+int AwaitFrame(XSession& x, int left, int top, bool margins) {
+  const auto expected = ExpectedFrame();
+  int wrong = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < deadline && x.GameRunning()) {
+    wrong = Mismatches(*x.Screenshot(), *expected, left, top, margins);
+    if (wrong == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return wrong;
+}
+
+std::string WalkOneStep() {
+  const struct {
+    const char* Key;
+    int Dx, Dy;
+  } arrows[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, -1}, {"Down", 0, 1}};
+  for (const auto& a : arrows) {
+    const CellCode there = LevelBoards[CurrentLevel][KeeperRow + a.Dy][KeeperCol + a.Dx];
+    if (there != CellFloor && there != CellGoal) continue;
+    TargetCol = KeeperCol + a.Dx;
+    TargetRow = KeeperRow + a.Dy;
+    TryMove();
+    return a.Key;
+  }
+  return "";
+}

@@ -1,0 +1,26 @@
+// What the player should see, drawn headless, and the comparison with what the screen shows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display/builtin_pictures.h"
+#include "tests/e2e/x_session.h"
+
+// The built-in pictures, loaded once.
+const BuiltInPictures& Pictures();
+
+// The frame the headless compositor draws for LevelBoards[CurrentLevel], sparkles aside.
+std::unique_ptr<TBitmap> ExpectedFrame();
+
+// Pixels of the screen that differ from the frame at (left, top), cut off at the screen's edges;
+// with `margins`, also those outside the game area that are not the brick tile repeated from
+// the screen's top-left. A sparkle only ever turns a pixel aqua, so aqua passes in the game area.
+int Mismatches(const TBitmap& screen, const TBitmap& frame, int left, int top, bool margins);
+
+// Waits until the screen shows the current board at (left, top); the mismatches last seen.
+int AwaitFrame(XSession& x, int left, int top, bool margins = true);
+
+// The X name of an arrow key that walks the keeper onto free floor, the move made on the
+// expected board too; empty when the keeper is walled in.
+std::string WalkOneStep();
