@@ -5,6 +5,8 @@ namespace {
 // In stored order. Only Im_Fon and GameBox are ever seen; GameBox lies above Im_Fon. The hidden
 // panel holds the picture sources; their places inside it, and the timers', only arrange the
 // design.
+// One control to a pair of lines, as the design's table reads.
+// clang-format off
 constexpr ControlDesign Controls[] = {
     {.Name = "Im_Fon", .Class = ControlClass::Image, .Parent = "Form1", .Left = 0, .Top = 0,
      .Width = 882, .Height = 197, .Align = alClient},
@@ -35,6 +37,7 @@ constexpr ControlDesign Controls[] = {
     {.Name = "GameTimer", .Class = ControlClass::Timer, .Parent = nullptr, .Left = 8, .Top = 40,
      .Width = 0, .Height = 0, .Interval = 30, .Enabled = false, .OnTimer = "GameTimerTimer"},
 };
+// clang-format on
 
 }  // namespace
 
@@ -48,7 +51,9 @@ const FormDesign Form1Design = {
     .BorderStyle = bsNone,
     .Caption = "Pelmar",
     .Color = clSilver,
-    .Font = {.Charset = "DEFAULT_CHARSET", .Color = "clWindowText", .Height = -11,
+    .Font = {.Charset = "DEFAULT_CHARSET",
+             .Color = "clWindowText",
+             .Height = -11,
              .Name = "MS Sans Serif"},
     .OldCreateOrder = false,
     .Position = poScreenCenter,

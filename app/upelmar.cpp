@@ -113,4 +113,6 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
   }
 }
 
-void TForm1::FormDestroy(TObject*) { WriteProgress(); }
+void TForm1::FormDestroy(TObject*) {
+  WriteProgress();
+}

@@ -11,7 +11,7 @@ class BuiltInPictures {
  public:
   BuiltInPictures();
   const FramePictures& Frame() const { return frame_; }
-  TImage& SparkleSheet() const { return *images_[7]; }  // Im_z
+  TImage& SparkleSheet() const { return *images_[7]; }                 // Im_z
   const TBitmap& BrickTile() const { return *images_[8]->Picture(); }  // Im_Kir
 
  private:

@@ -6,7 +6,9 @@ namespace {
 std::mt19937 generator;
 }
 
-void SeedRandom(std::uint32_t seed) { generator.seed(seed); }
+void SeedRandom(std::uint32_t seed) {
+  generator.seed(seed);
+}
 
 std::int32_t RandomBelow(std::int32_t n) {
   if (n <= 0) return 0;

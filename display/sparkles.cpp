@@ -15,26 +15,28 @@ void NewPlace(Sparkle& sparkle) {
   sparkle.Y = RandomBelow(566) + 16;
 }
 
-std::int32_t NewThreshold() { return RandomBelow(350) + 40; }
+std::int32_t NewThreshold() {
+  return RandomBelow(350) + 40;
+}
 
 }  // namespace
 
-void InitSpriteFrame(SpriteFrame& frame, TCanvas* canvas, std::int32_t imageX,
-                     std::int32_t imageY, std::int32_t maskX, std::int32_t maskY,
-                     std::int32_t width, std::int32_t height) {
+void InitSpriteFrame(SpriteFrame& frame, TCanvas* canvas, std::int32_t imageX, std::int32_t imageY,
+                     std::int32_t maskX, std::int32_t maskY, std::int32_t width,
+                     std::int32_t height) {
   frame = SpriteFrame{canvas, imageX, imageY, maskX, maskY, width, height};
 }
 
 void DrawSparkleFrame(const SpriteFrame& frame, TCanvas* canvas, std::int32_t x, std::int32_t y) {
   const TRect dest{x, y, x + frame.Width, y + frame.Height};
   canvas->CopyMode = cmSrcAnd;
-  canvas->CopyRect(dest, *frame.SourceCanvas,
-                   TRect{frame.MaskX, frame.MaskY, frame.MaskX + frame.Width,
-                         frame.MaskY + frame.Height});
+  canvas->CopyRect(
+      dest, *frame.SourceCanvas,
+      TRect{frame.MaskX, frame.MaskY, frame.MaskX + frame.Width, frame.MaskY + frame.Height});
   canvas->CopyMode = cmSrcPaint;
-  canvas->CopyRect(dest, *frame.SourceCanvas,
-                   TRect{frame.ImageX, frame.ImageY, frame.ImageX + frame.Width,
-                         frame.ImageY + frame.Height});
+  canvas->CopyRect(
+      dest, *frame.SourceCanvas,
+      TRect{frame.ImageX, frame.ImageY, frame.ImageX + frame.Width, frame.ImageY + frame.Height});
 }
 
 void AdvanceSparkle(Sparkle& sparkle) {
@@ -56,8 +58,8 @@ void SeedSparkles(TCanvas* sheet) {
     sparkle.Phase = 0;
     sparkle.Threshold = NewThreshold();
     for (int j = 0; j < SpriteFrameCount; ++j)
-      InitSpriteFrame(sparkle.Frames[j], sheet, CellSize * j, 0, CellSize * j, CellSize,
-                      CellSize, CellSize);
+      InitSpriteFrame(sparkle.Frames[j], sheet, CellSize * j, 0, CellSize * j, CellSize, CellSize,
+                      CellSize);
   }
 }
 

@@ -33,9 +33,9 @@ constexpr int SparkleCount = 100;
 
 extern std::array<Sparkle, SparkleCount> Sparkles;
 
-void InitSpriteFrame(SpriteFrame& frame, TCanvas* canvas, std::int32_t imageX,
-                     std::int32_t imageY, std::int32_t maskX, std::int32_t maskY,
-                     std::int32_t width, std::int32_t height);
+void InitSpriteFrame(SpriteFrame& frame, TCanvas* canvas, std::int32_t imageX, std::int32_t imageY,
+                     std::int32_t maskX, std::int32_t maskY, std::int32_t width,
+                     std::int32_t height);
 // Draws `frame` masked onto `canvas` at (x, y): the mask with AND, then the image with OR.
 void DrawSparkleFrame(const SpriteFrame& frame, TCanvas* canvas, std::int32_t x, std::int32_t y);
 // One tick of one sparkle.

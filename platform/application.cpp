@@ -110,8 +110,7 @@ TTimer* TApplication::DueTimer(std::int64_t now) {
   TTimer* due = nullptr;
   for (TTimer* timer : timers_) {
     if (!timer->Enabled() || !timer->Schedule().IsDue(now)) continue;
-    if (due == nullptr || timer->Schedule().DueAt() < due->Schedule().DueAt())
-      due = timer;
+    if (due == nullptr || timer->Schedule().DueAt() < due->Schedule().DueAt()) due = timer;
   }
   return due;
 }
@@ -126,5 +125,9 @@ std::int64_t TApplication::MsUntilNextTick(std::int64_t now) {
   return wait;
 }
 
-int TScreen::Width() const { return Application->WindowSystem().ScreenWidth(); }
-int TScreen::Height() const { return Application->WindowSystem().ScreenHeight(); }
+int TScreen::Width() const {
+  return Application->WindowSystem().ScreenWidth();
+}
+int TScreen::Height() const {
+  return Application->WindowSystem().ScreenHeight();
+}

@@ -2,7 +2,9 @@
 
 #include "platform/application.h"
 
-TComponent::~TComponent() { DestroyComponents(); }
+TComponent::~TComponent() {
+  DestroyComponents();
+}
 
 void TComponent::DestroyComponents() {
   while (!components_.empty()) {
@@ -69,8 +71,8 @@ TPixelView TPaintBox::PixelView() {
   const TRect window = view.Clip;
   view.OriginX += x;
   view.OriginY += y;
-  view.Clip = Intersect(TRect{0, 0, Width(), Height()},
-                        TRect{window.Left - x, window.Top - y, window.Right - x, window.Bottom - y});
+  view.Clip = Intersect(TRect{0, 0, Width(), Height()}, TRect{window.Left - x, window.Top - y,
+                                                              window.Right - x, window.Bottom - y});
   return view;
 }
 
@@ -82,9 +84,13 @@ void TPaintBox::Changed(const TRect& rect) {
       TRect{rect.Left + x, rect.Top + y, rect.Right + x, rect.Bottom + y});
 }
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) { Application->AddTimer(this); }
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+  Application->AddTimer(this);
+}
 
-TTimer::~TTimer() { Application->RemoveTimer(this); }
+TTimer::~TTimer() {
+  Application->RemoveTimer(this);
+}
 
 void TTimer::SetInterval(int interval) {
   interval_ = interval;

@@ -21,7 +21,8 @@ TNotifyEvent NotifyHandler(std::span<const PublishedMethod> methods, const char*
 TControl* ParentOf(TForm& form, const ControlDesign& design) {
   if (design.Parent == nullptr || form.Name == design.Parent) return &form;
   auto* parent = dynamic_cast<TControl*>(form.FindComponent(design.Parent));
-  if (parent == nullptr) throw Exception("The design names no parent " + std::string(design.Parent));
+  if (parent == nullptr)
+    throw Exception("The design names no parent " + std::string(design.Parent));
   return parent;
 }
 

@@ -20,8 +20,8 @@ struct ControlDesign {
   int Height;
   TAlign Align = alNone;
   bool Visible = true;
-  TColor Color = clSilver;  // panels
-  int TabOrder = 0;         // panels
+  TColor Color = clSilver;        // panels
+  int TabOrder = 0;               // panels
   const char* Picture = nullptr;  // picture controls: the built-in picture's name
   int Interval = 1000;            // timers
   bool Enabled = true;            // timers

@@ -115,7 +115,9 @@ void TCanvas::Combine(const TRect& dest, const TPixelView& src, int srcX, int sr
 
 TBitmap::TBitmap() : canvas_(*this) {}
 
-TBitmap::TBitmap(int width, int height) : canvas_(*this) { Resize(width, height); }
+TBitmap::TBitmap(int width, int height) : canvas_(*this) {
+  Resize(width, height);
+}
 
 TPixelView TBitmap::PixelView() {
   return TPixelView{pixels_.data(), width_, 0, 0, TRect{0, 0, width_, height_}};

@@ -21,10 +21,10 @@ struct KeyName {
 
 // The keys the game knows, as the key-down event delivers them. Keys not listed are dropped.
 constexpr KeyName KeyCodes[] = {
-    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},    {SDLK_RETURN, 13},   {SDLK_KP_ENTER, 13},
-    {SDLK_ESCAPE, 27},   {SDLK_SPACE, 32}, {SDLK_PAGEUP, 33},   {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},      {SDLK_HOME, 36},  {SDLK_LEFT, 37},     {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},  {SDLK_INSERT, 45},   {SDLK_DELETE, 46},
+    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13},
+    {SDLK_ESCAPE, 27},   {SDLK_SPACE, 32}, {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},      {SDLK_HOME, 36},  {SDLK_LEFT, 37},   {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},  {SDLK_INSERT, 45}, {SDLK_DELETE, 46},
 };
 
 WORD VirtualKey(SDL_Keycode key) {
@@ -81,7 +81,8 @@ class SdlWindowSystem : public TWindowSystem {
   void CreateWindow(const std::string& caption, const char* icon) override {
     window_ = SDL_CreateWindow(caption.c_str(), 0, 0, screenWidth_, screenHeight_,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-    if (window_ == nullptr) throw Exception(std::string("Cannot open the window: ") + SDL_GetError());
+    if (window_ == nullptr)
+      throw Exception(std::string("Cannot open the window: ") + SDL_GetError());
     SetIcon(icon);
     OpenAudioDevice();
   }
@@ -112,7 +113,8 @@ class SdlWindowSystem : public TWindowSystem {
 
   bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) override {
     SDL_Event e;
-    const int timeout = timeoutMs < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(timeoutMs, 1 << 30));
+    const int timeout =
+        timeoutMs < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(timeoutMs, 1 << 30));
     const bool got = timeout < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeout) != 0;
     event = got ? Translate(e) : WsEvent{};
     return got;
@@ -128,7 +130,8 @@ class SdlWindowSystem : public TWindowSystem {
   void SetIcon(const char* name) {
     const Resource* icon = FindResource(name);
     if (icon == nullptr) return;
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(icon->Data, static_cast<int>(icon->Size)), 1);
+    SDL_Surface* surface =
+        IMG_Load_RW(SDL_RWFromConstMem(icon->Data, static_cast<int>(icon->Size)), 1);
     if (surface == nullptr) return;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
@@ -137,7 +140,8 @@ class SdlWindowSystem : public TWindowSystem {
   WsEvent Translate(const SDL_Event& e) {
     switch (e.type) {
       case SDL_KEYDOWN:
-        return WsEvent{WsEvent::KeyDown, VirtualKey(e.key.keysym.sym), ShiftState(e.key.keysym.mod)};
+        return WsEvent{WsEvent::KeyDown, VirtualKey(e.key.keysym.sym),
+                       ShiftState(e.key.keysym.mod)};
       case SDL_QUIT:
         return WsEvent{WsEvent::Quit};
       case SDL_WINDOWEVENT:
@@ -173,7 +177,8 @@ class SdlWindowSystem : public TWindowSystem {
     if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_XRGB8888) return surface;
     if (shadow_ == nullptr || shadow_->w != surface->w || shadow_->h != surface->h) {
       if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-      shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      shadow_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
     }
     return shadow_;
   }
@@ -187,4 +192,6 @@ class SdlWindowSystem : public TWindowSystem {
 
 }  // namespace
 
-std::unique_ptr<TWindowSystem> OpenSdlWindowSystem() { return std::make_unique<SdlWindowSystem>(); }
+std::unique_ptr<TWindowSystem> OpenSdlWindowSystem() {
+  return std::make_unique<SdlWindowSystem>();
+}

@@ -17,7 +17,9 @@ CellCode SquareAt(const Board& board, int col, int row) {
   return board[row][col];
 }
 
-bool HoldsBox(CellCode code) { return code == CellBox || code == CellBoxOnGoal; }
+bool HoldsBox(CellCode code) {
+  return code == CellBox || code == CellBoxOnGoal;
+}
 
 bool AnyBoxOffGoal(const Board& board) {
   for (const auto& row : board)

@@ -8,14 +8,16 @@ namespace {
 
 // Every pixel of a test picture says which picture it is and where in it it lies, so a pixel of
 // the frame tells exactly what was drawn there.
-TColor Mark(int picture, int x, int y) { return static_cast<TColor>(picture << 17 | x << 7 | y); }
+TColor Mark(int picture, int x, int y) {
+  return static_cast<TColor>(picture << 17 | x << 7 | y);
+}
 
 enum PictureId { V = 1, G, Bit, R, W, U, N };
 
 class CompositorTest : public testing::Test {
  protected:
   void SetUp() override {
-    pictures_ = {Make(V, 16, 64), Make(G, 64, 16), Make(Bit, 120, 20), Make(R, 594, 31),
+    pictures_ = {Make(V, 16, 64),  Make(G, 64, 16),  Make(Bit, 120, 20), Make(R, 594, 31),
                  Make(W, 181, 21), Make(U, 605, 23), Make(N, 313, 66)};
     frame_.SetWidth(FrameWidth);
     frame_.SetHeight(FrameHeight);

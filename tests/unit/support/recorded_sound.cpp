@@ -5,8 +5,12 @@ namespace {
 std::vector<PlayedSound> log;
 }
 
-const std::vector<PlayedSound>& SoundLog() { return log; }
-void ClearSoundLog() { log.clear(); }
+const std::vector<PlayedSound>& SoundLog() {
+  return log;
+}
+void ClearSoundLog() {
+  log.clear();
+}
 
 bool PlaySound(const char* name, unsigned flags) {
   log.push_back({name, flags});
