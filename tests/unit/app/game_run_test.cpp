@@ -1,5 +1,7 @@
 // The whole program in process, on SDL's dummy video driver: the real start-up, event loop,
 // timers and keys, driven from the loop's idle moments.
+#include "tests/unit/support/game_run.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,20 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Step {
-  const char* What;
-  std::function<bool()> Ready;  // the step acts at the first idle moment this holds
-  std::function<void()> Act;
-};
-
-void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
 
 TColor WindowPixel(int x, int y) {
   const TPixelView view = Application->WindowSystem().WindowPixels();
@@ -71,39 +59,10 @@ class GameRun : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("pelmar-run-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
 
-  // Runs the program through the steps, then presses Escape; ends the process's part too, so
-  // the window is destroyed and the progress file written.
   int Play(std::vector<Step> steps) {
-    std::size_t next = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    Application->OnIdle = [&] {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "timed out waiting for: " << steps[next].What;
-        Application->Terminate();
-        return;
-      }
-      if (next < steps.size() && steps[next].Ready()) steps[next++].Act();
-      if (next == steps.size()) {
-        PushKey(SDLK_ESCAPE);
-        ++next;
-      }
-    };
-    const int result = PelmarMain();
-    DestroyApplication();
-    Form1 = nullptr;
-    EXPECT_GE(next, steps.size()) << "the loop ended early";
-    return result;
+    return PlaySteps(std::move(steps), std::chrono::seconds(20));
   }
 
   std::vector<std::uint8_t> ProgressBytes() {
@@ -116,8 +75,7 @@ class GameRun : public testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   }
 
-  fs::path home_;
-  fs::path dir_;
+  ScratchFolder folder_{"pelmar-run"};
 };
 
 bool Always() {

@@ -22,10 +22,10 @@
 #include "platform/keys.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
+#include "tests/unit/support/game_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int TotalKeys = 200000;
 
@@ -98,15 +98,6 @@ class Soak : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "none", 1);  // a driver SDL does not have: no sound device
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("pelmar-soak-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
 
   // One run of the program from `level`: start-up, `keys` presses with ticks in between, end.
@@ -139,8 +130,7 @@ class Soak : public testing::Test {
     Form1 = nullptr;
   }
 
-  fs::path home_;
-  fs::path dir_;
+  ScratchFolder folder_{"pelmar-soak"};
 };
 
 // The first square of the current board that holds `code`.

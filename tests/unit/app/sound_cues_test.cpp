@@ -25,6 +25,7 @@
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 #include "tests/unit/support/disk_audio.h"
+#include "tests/unit/support/game_run.h"
 
 namespace fs = std::filesystem;
 using namespace disk_audio;
@@ -37,19 +38,6 @@ constexpr TColor Aqua = RGB(0, 255, 255);
 // The test's own cue, played the moment a tick has returned, so that the recording shows what
 // had been played by then: a copy of the push cue under a name of its own.
 constexpr const char* MarkerCue = "Mark\\mark.wav";
-
-struct Step {
-  const char* What;
-  std::function<bool()> Ready;  // the step acts at the first idle moment this holds
-  std::function<void()> Act;
-};
-
-void PushKey(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-}
 
 struct Arrow {
   SDL_Keycode Key;
@@ -174,26 +162,7 @@ class SoundCues : public testing::Test {
 
   // Runs the program through the steps, then presses Escape and ends the run, which closes the
   // audio device and so the recording.
-  void Play(std::vector<Step> steps) {
-    std::size_t next = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    Application->OnIdle = [&] {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "timed out waiting for: " << steps[next].What;
-        Application->Terminate();
-        return;
-      }
-      if (next < steps.size() && steps[next].Ready()) steps[next++].Act();
-      if (next == steps.size()) {
-        PushKey(SDLK_ESCAPE);
-        ++next;
-      }
-    };
-    EXPECT_EQ(PelmarMain(), 0);
-    DestroyApplication();
-    Form1 = nullptr;
-    EXPECT_GE(next, steps.size()) << "the loop ended early";
-  }
+  void Play(std::vector<Step> steps) { EXPECT_EQ(PlaySteps(std::move(steps), 30s), 0); }
 
   const Samples step_ = DecodeCue(AssetCue("hod.wav"));
   const Samples push_ = DecodeCue(AssetCue("sunduk.wav"));
