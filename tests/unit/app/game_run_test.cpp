@@ -19,7 +19,6 @@
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
