@@ -92,13 +92,13 @@ std::optional<Samples> Convert(const SDL_AudioSpec& from, const Uint8* data, Uin
 
 // Reads the file afresh at every cue, so a file replaced on disk is heard at the next one.
 std::optional<Samples> LoadCue(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &wave, &data, &length) == nullptr) {
     return std::nullopt;
   }
-  std::optional<Samples> pcm = Convert(spec, data, length);
+  std::optional<Samples> pcm = Convert(wave, data, length);
   SDL_FreeWAV(data);
   return pcm;
 }

@@ -11,17 +11,17 @@
 namespace fs = std::filesystem;
 
 WavFile ReadWav(const fs::path& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* data = nullptr;
   Uint32 length = 0;
   WavFile wav;
-  if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &wave, &data, &length) == nullptr) {
     ADD_FAILURE() << path << ": " << SDL_GetError();
     return wav;
   }
-  wav.Rate = spec.freq;
-  wav.Channels = spec.channels;
-  wav.Signed16 = spec.format == AUDIO_S16SYS;
+  wav.Rate = wave.freq;
+  wav.Channels = wave.channels;
+  wav.Signed16 = wave.format == AUDIO_S16SYS;
   if (wav.Signed16) {
     wav.Pcm.resize(length / sizeof(std::int16_t));
     std::memcpy(wav.Pcm.data(), data, wav.Pcm.size() * sizeof(std::int16_t));

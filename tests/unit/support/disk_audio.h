@@ -32,15 +32,15 @@ inline std::filesystem::path AssetCue(const char* name) {
 // The samples of a cue file as the device plays them. The cues are made in the device's own
 // format, so playback copies them unchanged; a file in any other format fails the test.
 inline Samples DecodeCue(const std::filesystem::path& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &wave, &data, &length) == nullptr) {
     ADD_FAILURE() << path << ": " << SDL_GetError();
     return {};
   }
   Samples pcm;
-  if (spec.format == AUDIO_S16SYS && spec.channels == 1 && spec.freq == Rate) {
+  if (wave.format == AUDIO_S16SYS && wave.channels == 1 && wave.freq == Rate) {
     pcm.resize(length / sizeof(std::int16_t));
     std::copy_n(data, pcm.size() * sizeof(std::int16_t), reinterpret_cast<Uint8*>(pcm.data()));
   } else {
