@@ -147,22 +147,12 @@ TEST_F(GameOnScreen, SparklesTwinkleAndMoveOverAnUnchangedFrame) {
 
 // The X key names of a stored solution's moves.
 std::vector<std::string> SolutionKeys(std::string_view moves) {
+  constexpr std::string_view moveLetters = "lrud";
+  const char* const names[] = {"Left", "Right", "Up", "Down"};
   std::vector<std::string> keys;
   for (char move : moves) {
-    switch (std::tolower(move)) {
-      case 'l':
-        keys.push_back("Left");
-        break;
-      case 'r':
-        keys.push_back("Right");
-        break;
-      case 'u':
-        keys.push_back("Up");
-        break;
-      case 'd':
-        keys.push_back("Down");
-        break;
-    }
+    const std::size_t arrow = moveLetters.find(static_cast<char>(std::tolower(move)));
+    if (arrow != std::string_view::npos) keys.push_back(names[arrow]);
   }
   return keys;
 }
