@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/exception.h"
 #include "platform/resources.h"
@@ -50,9 +52,34 @@ bool IsInvisibleDriver(const char* driver) {
   return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+// Two services of the desktop that the game does not use, and that cost start-up time when
+// SDL_Init reaches for them.
+// - Xlib's compose table, the locale's dead-key and compose sequences (some 6,000 lines for a
+//   UTF-8 locale), is parsed whenever the input method opens, which takes 25 ms here. The game
+//   reads key presses, never text; with an empty table no key press is held back as part of a
+//   sequence either.
+// - With no session bus named and none at its usual place, libdbus tries to launch one for the
+//   display (dbus-launch, a fork and a search of the path); a game should not start daemons. A
+//   bus address that does not exist fails at once instead. A bus that is there is used as
+//   before (SDL asks it to hold off the screen saver).
+bool SessionBusThere() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  return runtime != nullptr &&
+         std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored);
+}
+
+void LeaveOutUnusedDesktopServices() {
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  if (!SessionBusThere())
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelmar-no-session-bus", 1);
+}
+
 class SdlWindowSystem : public TWindowSystem {
  public:
   SdlWindowSystem() {
+    LeaveOutUnusedDesktopServices();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
