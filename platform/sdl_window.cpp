@@ -80,6 +80,7 @@ class SdlWindowSystem : public TWindowSystem {
  public:
   SdlWindowSystem() {
     LeaveOutUnusedDesktopServices();
+    LetLateWakeupsGo();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());

@@ -9,6 +9,23 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
+
+namespace {
+
+XErrorHandler previousHandler = nullptr;
+
+int LetLateWakeupGo(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previousHandler != nullptr ? previousHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void LetLateWakeupsGo() {
+  const XErrorHandler before = XSetErrorHandler(LetLateWakeupGo);
+  if (before != LetLateWakeupGo) previousHandler = before;
+}
 
 bool AskFullScreenAtMap(SDL_Window* window) {
   SDL_SysWMinfo info;

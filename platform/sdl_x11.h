@@ -7,3 +7,13 @@ struct SDL_Window;
 // Asks for full screen as the initial state of a window not mapped yet. False when the window
 // is not an X11 window; the caller then asks SDL.
 bool AskFullScreenAtMap(SDL_Window* window);
+
+// SDL wakes its own wait for events with a message sent to the window over a second
+// connection to the X server. One sent as the window closes (the Escape key's own) can reach
+// the server after the window is gone; the server refuses it with BadWindow, and Xlib's
+// default handling of that refusal ends the program with exit code 1 while it shuts down.
+// That one refusal is let go; every other error goes to the handler that was there before.
+// Installed before SDL_Init: SDL puts its own handler in front of this one while the display is
+// open, hands it the errors, and puts this one back as it closes the display, which is where
+// the refusal comes to light.
+void LetLateWakeupsGo();
