@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/pixel_memory.h"
+
 using TColor = std::uint32_t;  // 0x00RRGGBB
 
 constexpr TColor RGB(int r, int g, int b) {
@@ -118,6 +120,6 @@ class TBitmap : public TCanvasTarget {
   void Resize(int width, int height);
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels_;
   TCanvas canvas_;
 };

@@ -19,6 +19,7 @@
 #include "display/compositor.h"
 #include "display/random.h"
 #include "display/sparkles.h"
+#include "platform/pixel_memory.h"
 #include "puzzle/board.h"
 
 namespace {
@@ -62,8 +63,10 @@ BENCHMARK(BM_Tick)->ComputeStatistics("min", Fastest);
 
 void BM_FrameCopy(benchmark::State& state) {
   const std::size_t bytes = std::size_t{FrameWidth} * FrameHeight * sizeof(std::uint32_t);
-  std::vector<std::uint32_t> from(bytes / sizeof(std::uint32_t), 0x123456);
-  std::vector<std::uint32_t> to(from.size());
+  // In the same kind of memory as the frames of the tick.
+  using Pixels = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+  Pixels from(bytes / sizeof(std::uint32_t), 0x123456);
+  Pixels to(from.size());
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), bytes);
     benchmark::DoNotOptimize(to.data());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 // A bitmap filled with one colour.
@@ -154,6 +156,26 @@ TEST(Bitmap, StartsEmptyAndResizesKeepingWhatStaysInside) {
   bitmap.SetWidth(5);
   EXPECT_EQ(bitmap.Pixel(2, 1), 0x77u);
   EXPECT_EQ(bitmap.Pixel(4, 1), clBlack);
+}
+
+// Screen-sized pixels come from a different allocation than a tile's; a bitmap that grows from
+// one to the other and back keeps what stays inside either way, and the large block starts on
+// the 2 MiB boundary that huge pages need.
+TEST(Bitmap, ResizesAcrossTheLargeBlockSizeKeepingItsPixels) {
+  TBitmap bitmap(20, 20);
+  bitmap.ScanLine(19)[19] = 0x123456;
+  bitmap.SetWidth(1024);
+  bitmap.SetHeight(768);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmap.ScanLine(0)) % (std::uintptr_t{2} << 20), 0u);
+  EXPECT_EQ(bitmap.Pixel(19, 19), 0x123456u);
+  EXPECT_EQ(bitmap.Pixel(1023, 767), clBlack);
+  bitmap.ScanLine(767)[1023] = 0x654321;
+  bitmap.SetHeight(20);
+  bitmap.SetWidth(20);
+  EXPECT_EQ(bitmap.Pixel(19, 19), 0x123456u);
+  bitmap.SetWidth(1024);
+  bitmap.SetHeight(768);
+  EXPECT_EQ(bitmap.Pixel(1023, 767), clBlack);
 }
 
 }  // namespace
