@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
   XScreen screen;
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
+    // As a player starts the game: not while the X server and the kernel are still taking the
+    // last run's window, memory and connection apart.
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double ms = TimeToFirstFrame(game.c_str(), *frame, screen);
     if (ms < 0) {
       std::fprintf(stderr, "startup_probe: no frame of level 1 within 10 s\n");
