@@ -2,7 +2,6 @@
 
 #include <sys/mman.h>
 
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -17,19 +16,17 @@ std::size_t RoundUpToHugePages(std::size_t bytes) {
 }  // namespace
 
 void* AllocatePixelMemory(std::size_t bytes) {
-  if (bytes < LargeBlock) {
-    void* block = std::malloc(bytes > 0 ? bytes : 1);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-  }
+  if (bytes < LargeBlock) return ::operator new(bytes);
   const std::size_t size = RoundUpToHugePages(bytes);
-  void* block = std::aligned_alloc(HugePage, size);
-  if (block == nullptr) throw std::bad_alloc();
+  void* block = ::operator new (size, std::align_val_t{HugePage});
   // Only advice: refused (no huge pages in this kernel), the block is used as it is.
   madvise(block, size, MADV_HUGEPAGE);
   return block;
 }
 
-void FreePixelMemory(void* block, std::size_t) {
-  std::free(block);
+void FreePixelMemory(void* block, std::size_t bytes) {
+  if (bytes < LargeBlock)
+    ::operator delete(block);
+  else
+    ::operator delete (block, std::align_val_t{HugePage});
 }

@@ -13,6 +13,7 @@
 
 #include "app/upelmar.h"
 #include "platform/application.h"
+#include "platform/graphics.h"
 #include "platform/keys.h"
 #include "puzzle/board.h"
 
@@ -79,6 +80,19 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+// Large bitmaps are aligned for huge pages.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  Count();
+  const auto align = static_cast<std::size_t>(alignment);
+  if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -137,7 +151,10 @@ TEST_F(TickAllocations, TheCounterSeesNewAndSdlAllocations) {
   kept = new int(1);
   delete kept;
   SDL_free(SDL_malloc(16));
-  EXPECT_EQ(count.Made(), 2);
+  // A screen-sized bitmap's pixels and a tile-sized one's.
+  TBitmap large(1024, 768);
+  TBitmap small(20, 20);
+  EXPECT_EQ(count.Made(), 4);
 }
 
 }  // namespace
