@@ -31,6 +31,7 @@ struct Voice {
 };
 
 struct AudioOutput {
+  bool Subsystem = false;  // SDL's audio subsystem is initialised
   SDL_AudioDeviceID Device = 0;
   Uint64 Buffers = 0;  // device buffers filled so far
   Voice Cue;
@@ -184,11 +185,16 @@ class QuietStderr {
 };
 
 // Opens SDL's audio and the device in the format the cue files are made in; 0 when there is
-// none, with SDL's reason in SDL_GetError.
+// none, with SDL's reason in SDL_GetError. Where no device opens, the subsystem stays until
+// CloseAudioDevice all the same: quitting it waits for SDL's device-watching thread, which
+// looks only every 100 ms, and the window would wait that long for its first frame.
 SDL_AudioDeviceID OpenDevice() {
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return 0;
+  if (!audio.Subsystem) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      return 0;
+    }
+    audio.Subsystem = true;
   }
   SDL_AudioSpec wanted{};
   wanted.freq = AudioRate;
@@ -198,11 +204,7 @@ SDL_AudioDeviceID OpenDevice() {
   wanted.callback = FillBuffer;
   // No changes allowed: SDL converts to the hardware's format, and the callback can stay
   // this simple.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  return device;
+  return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
 }
 
 }  // namespace
@@ -211,7 +213,9 @@ void OpenAudioDevice() {
   if (audio.Device != 0) {
     return;
   }
+  const bool subsystem = audio.Subsystem;
   audio = AudioOutput{};
+  audio.Subsystem = subsystem;
   audio.Device = OpenDevice();
   if (audio.Device == 0) {
     std::fprintf(stderr, "Pelmar: no sound: %s\n", SDL_GetError());
@@ -221,11 +225,12 @@ void OpenAudioDevice() {
 }
 
 void CloseAudioDevice() {
-  if (audio.Device == 0) {
-    return;
+  if (audio.Device != 0) {
+    SDL_CloseAudioDevice(audio.Device);
   }
-  SDL_CloseAudioDevice(audio.Device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (audio.Subsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   audio = AudioOutput{};
 }
 
