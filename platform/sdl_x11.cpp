@@ -15,7 +15,7 @@ namespace {
 
 XErrorHandler previousHandler = nullptr;
 
-int LetLateWakeupGo(Display* display, XErrorEvent* error) {
+int IgnoreLateWakeup(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   return previousHandler != nullptr ? previousHandler(display, error) : 0;
 }
@@ -23,8 +23,8 @@ int LetLateWakeupGo(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void LetLateWakeupsGo() {
-  const XErrorHandler before = XSetErrorHandler(LetLateWakeupGo);
-  if (before != LetLateWakeupGo) previousHandler = before;
+  const XErrorHandler before = XSetErrorHandler(IgnoreLateWakeup);
+  if (before != IgnoreLateWakeup) previousHandler = before;
 }
 
 bool AskFullScreenAtMap(SDL_Window* window) {
