@@ -1,6 +1,7 @@
 #include "tests/e2e/x_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,36 +49,26 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
   return pid;
 }
 
-// Sends a child's output to /dev/null.
-posix_spawn_file_actions_t& Quiet() {
-  static posix_spawn_file_actions_t actions = [] {
-    posix_spawn_file_actions_t a;
-    posix_spawn_file_actions_init(&a);
-    posix_spawn_file_actions_addopen(&a, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&a, 2, "/dev/null", O_WRONLY, 0);
-    return a;
-  }();
-  return actions;
-}
-
 int WaitPid(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Waits until the server answers on `display`; false when it ended (its display was taken).
-bool AwaitServer(pid_t server, const std::string& display) {
+// Reads the display number that Xvfb writes to its -displayfd pipe once it accepts clients;
+// empty when it ended or took longer than ten seconds.
+std::string AwaitDisplayNumber(int fd) {
+  std::string number;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char c = 0;
   while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(server, &status, WNOHANG) == server) return false;
-    if (WaitPid(Spawn({"xdpyinfo", "-display", display}, {}, &Quiet())) == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return number;
+    number += c;
   }
-  kill(server, SIGKILL);
-  WaitPid(server);
-  return false;
+  return "";
 }
 
 }  // namespace
@@ -87,23 +78,29 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
 }
 
 XSession::XSession(int width, int height) {
-  // Tests run side by side, each with a server of its own: try display numbers from one the
-  // process id suggests until a server comes up and answers.
+  // Xvfb picks a free display number itself and writes it to the pipe when it is ready, so
+  // tests side by side and other X servers on the machine never collide.
   const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
-    const int number = 200 + (getpid() * 7 + attempt) % 700;
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-    const std::string display = ":" + std::to_string(number);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    server_ = Spawn({"Xvfb", display, "-screen", "0", size, "-nolisten", "tcp"}, {}, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    if (AwaitServer(server_, display)) display_ = display;
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+  server_ =
+      Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, {}, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  const std::string number = AwaitDisplayNumber(pipeFds[0]);
+  close(pipeFds[0]);
+  if (number.empty()) {
+    kill(server_, SIGKILL);
+    WaitPid(server_);
+    throw std::runtime_error("no Xvfb server came up");
   }
-  if (display_.empty()) throw std::runtime_error("no Xvfb server came up");
+  display_ = ":" + number;
   shots_ = std::filesystem::temp_directory_path() /
-           ("pelmar-shots-" + std::to_string(getpid()) + "-" + display_.substr(1));
+           ("pelmar-shots-" + std::to_string(getpid()) + "-" + number);
   std::filesystem::create_directories(shots_);
 }
 
