@@ -3,8 +3,12 @@
 #include "app/upelmar.h"
 #include "platform/application.h"
 #include "platform/exception.h"
+#include "platform/game_files.h"
 
 int PelmarMain() {
+  // A second copy started beside a running one (a double click) would play unseen under it,
+  // and whichever closed last would overwrite the other's progress.
+  if (!ClaimDataFolder()) return 0;
   try {
     Application->Initialize();
     Application->Title = "Pelmar v1.0";

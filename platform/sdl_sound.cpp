@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/game_files.h"
 #include "platform/sdl_audio.h"
 #include "platform/sound.h"
 
@@ -56,13 +58,6 @@ Uint32 DurationMs(size_t samples) {
   return static_cast<Uint32>(samples * 1000 / (AudioRate * AudioChannels));
 }
 
-// The game names its files the Windows way, "Muzik\hod.wav".
-std::string PathOf(const char* name) {
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
-
 // Converts decoded PCM in any format SDL reads into the device's format. SDL_AudioCVT works
 // on the whole sound at once and keeps its tail, which a flushed SDL_AudioStream of this SDL
 // version drops when it resamples.
@@ -92,7 +87,7 @@ std::optional<Samples> Convert(const SDL_AudioSpec& from, const Uint8* data, Uin
 }
 
 // Reads the file afresh at every cue, so a file replaced on disk is heard at the next one.
-std::optional<Samples> LoadCue(const std::string& path) {
+std::optional<Samples> LoadCue(const std::filesystem::path& path) {
   SDL_AudioSpec wave;
   Uint8* data = nullptr;
   Uint32 length = 0;
@@ -238,7 +233,7 @@ bool PlaySound(const char* name, unsigned flags) {
   if (audio.Device == 0) {
     return false;
   }
-  std::optional<Samples> cue = LoadCue(PathOf(name));
+  std::optional<Samples> cue = LoadCue(SoundFilePath(name));
   const bool found = cue.has_value();
   Start(found ? std::move(*cue) : StandIn());
   if ((flags & SND_ASYNC) == 0) {

@@ -11,32 +11,11 @@
 #include "platform/exception.h"
 #include "platform/resources.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_keys.h"
 #include "platform/sdl_x11.h"
 #include "platform/window_system.h"
 
 namespace {
-
-struct KeyName {
-  SDL_Keycode Sdl;
-  WORD Vk;
-};
-
-// The keys the game knows, as the key-down event delivers them. Keys not listed are dropped.
-constexpr KeyName KeyCodes[] = {
-    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13},
-    {SDLK_ESCAPE, 27},   {SDLK_SPACE, 32}, {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},      {SDLK_HOME, 36},  {SDLK_LEFT, 37},   {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},  {SDLK_INSERT, 45}, {SDLK_DELETE, 46},
-};
-
-WORD VirtualKey(SDL_Keycode key) {
-  for (const KeyName& code : KeyCodes)
-    if (code.Sdl == key) return code.Vk;
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<WORD>('A' + (key - SDLK_a));
-  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WORD>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<WORD>(112 + (key - SDLK_F1));
-  return 0;
-}
 
 TShiftState ShiftState(Uint16 mod) {
   TShiftState shift = 0;
@@ -52,16 +31,26 @@ bool IsInvisibleDriver(const char* driver) {
   return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+// Whether SDL will take the X11 driver: asked for by name, or left to SDL with an X display
+// named (SDL 2.26 tries X11 before Wayland).
+bool X11Ahead() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr) return std::strcmp(asked, "x11") == 0;
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0';
+}
+
 // Two services of the desktop that the game does not use, and that cost start-up time when
 // SDL_Init reaches for them.
 // - Xlib's compose table, the locale's dead-key and compose sequences (some 6,000 lines for a
 //   UTF-8 locale), is parsed whenever the input method opens, which takes 25 ms here. The game
 //   reads key presses, never text; with an empty table no key press is held back as part of a
-//   sequence either.
+//   sequence either. Only for X11: Wayland's keyboard library takes an empty table for a
+//   broken one and says so on stderr.
 // - With no session bus named and none at its usual place, libdbus tries to launch one for the
 //   display (dbus-launch, a fork and a search of the path); a game should not start daemons. A
 //   bus address that does not exist fails at once instead. A bus that is there is used as
-//   before (SDL asks it to hold off the screen saver).
+//   before.
 bool SessionBusThere() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -71,9 +60,34 @@ bool SessionBusThere() {
 }
 
 void LeaveOutUnusedDesktopServices() {
-  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  if (X11Ahead()) setenv("XCOMPOSEFILE", "/dev/null", 1);
   if (!SessionBusThere())
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelmar-no-session-bus", 1);
+}
+
+// What SDL tells the desktop about the game: its name, and that the screen saver and the
+// monitor's sleep may come as for any other window. A borderless window needs no decorations:
+// on Wayland SDL then talks to the compositor itself instead of loading libdecor, which only
+// complains on stderr where its plugins are not installed.
+void IntroduceToDesktop() {
+  SDL_SetHint(SDL_HINT_APP_NAME, "Pelmar");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+}
+
+// On X11 the window surface is best backed by the X server's shared-memory image: SDL's
+// default, an OpenGL texture, runs in software on a machine without a GPU at some 20 times the
+// CPU. Elsewhere the hint stays unset: on Wayland SDL 2.26 has no surface of its own and builds
+// one from a renderer texture, which the hint would forbid, and nothing would ever be shown.
+// SDL reads the hint when the window surface is first made, so it is set after SDL_Init, once
+// the driver is known.
+void ChooseSurfaceBacking() {
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+const char* NonEmpty(const char* error) {
+  return *error != '\0' ? error : "the video driver gives no window surface";
 }
 
 class SdlWindowSystem : public TWindowSystem {
@@ -81,7 +95,7 @@ class SdlWindowSystem : public TWindowSystem {
   SdlWindowSystem() {
     LeaveOutUnusedDesktopServices();
     LetLateWakeupsGo();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    IntroduceToDesktop();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -89,6 +103,7 @@ class SdlWindowSystem : public TWindowSystem {
       SDL_Quit();
       throw Exception("Cannot open the display: no X11 or Wayland display is reachable");
     }
+    ChooseSurfaceBacking();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
       throw Exception(std::string("Cannot read the screen size: ") + SDL_GetError());
@@ -112,6 +127,11 @@ class SdlWindowSystem : public TWindowSystem {
     if (window_ == nullptr)
       throw Exception(std::string("Cannot open the window: ") + SDL_GetError());
     SetIcon(icon);
+    // Nothing in the game uses the mouse; its pointer would sit over the board.
+    SDL_ShowCursor(SDL_DISABLE);
+    // A window with no surface would run on unseen: without one there is nothing to play.
+    if (SDL_GetWindowSurface(window_) == nullptr)
+      throw Exception(std::string("Cannot draw in the window: ") + NonEmpty(SDL_GetError()));
     OpenAudioDevice();
   }
 
@@ -168,7 +188,7 @@ class SdlWindowSystem : public TWindowSystem {
   WsEvent Translate(const SDL_Event& e) {
     switch (e.type) {
       case SDL_KEYDOWN:
-        return WsEvent{WsEvent::KeyDown, VirtualKey(e.key.keysym.sym),
+        return WsEvent{WsEvent::KeyDown, VirtualKey(e.key.keysym.sym, e.key.keysym.mod),
                        ShiftState(e.key.keysym.mod)};
       case SDL_QUIT:
         return WsEvent{WsEvent::Quit};

@@ -1,10 +1,13 @@
 // The progress file: the level being played, kept between runs.
 #pragma once
 
-// Four bytes in the working directory: CurrentLevel, 32-bit signed little-endian.
+// Four bytes: CurrentLevel, 32-bit signed little-endian. The file is kept in the working
+// directory, or where the platform keeps the installed game's data (platform/game_files.h).
 inline constexpr const char* ProgressFile = "ur.dat";
 
-// Sets CurrentLevel from the progress file; 0 when there is none or it holds no level 0..5.
+// Sets CurrentLevel from the progress file; 0 when there is none, it is no regular file or it
+// holds no level 0..5.
 void ReadProgress();
-// Stores CurrentLevel in the progress file; a file that cannot be written is left as it was.
+// Stores CurrentLevel in the progress file. A file that cannot be written, or is no regular file,
+// is left as it was, and a line on stderr says so.
 void WriteProgress();

@@ -2,12 +2,16 @@
 #include "puzzle/progress.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <sys/fsuid.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,6 +211,106 @@ TEST_F(ProgressFileTest, NoStreamStaysOpen) {
   ReadProgress();
   EXPECT_EQ(open_on_progress_file(), 0);
   EXPECT_EQ(CurrentLevel, 1);
+}
+
+// What a run printed on stderr while `run` ran.
+template <class Run>
+std::string StderrOf(Run run) {
+  ::testing::internal::CaptureStderr();
+  run();
+  return ::testing::internal::GetCapturedStderr();
+}
+
+// Files that are no regular file in place of the progress file: reading must not wait for a
+// writer that never comes, writing must not wait for a reader, and neither may change them.
+struct OddFileCase {
+  std::string Name;
+  void (*Make)();
+  bool (*StillThere)();
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+const OddFileCase OddFiles[] = {
+    {"FifoWithNobodyAtTheOtherEnd", [] { ASSERT_EQ(mkfifo(ProgressFile, 0600), 0); },
+     [] { return fs::is_fifo(ProgressFile); }},
+    {"LinkToADevice", [] { fs::create_symlink("/dev/zero", ProgressFile); },
+     [] { return fs::is_symlink(ProgressFile) && fs::read_symlink(ProgressFile) == "/dev/zero"; }},
+    {"UnixSocket",
+     [] {
+       const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+       sockaddr_un address{};
+       address.sun_family = AF_UNIX;
+       std::strcpy(address.sun_path, ProgressFile);
+       ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+       close(fd);
+     },
+     [] { return fs::is_socket(ProgressFile); }},
+};
+
+class OddProgressFile : public ProgressFileTest,
+                        public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddProgressFile, IsPassedOverWithoutWaitingAndLeftAsItWas) {
+  GetParam().Make();
+  CurrentLevel = Before;
+
+  ReadProgress();
+  EXPECT_EQ(CurrentLevel, 0);
+
+  CurrentLevel = 3;
+  const std::string said = StderrOf(WriteProgress);
+  EXPECT_TRUE(GetParam().StillThere());
+  EXPECT_THAT(said, ::testing::HasSubstr("ur.dat"));
+  EXPECT_THAT(said, ::testing::HasSubstr("not a regular file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OddProgressFile, ::testing::ValuesIn(OddFiles),
+                         [](const auto& info) { return info.param.Name; });
+
+// With a reader at the other end a FIFO could be written; it still holds no progress.
+TEST_F(ProgressFileTest, FifoWithAReaderGetsNothing) {
+  ASSERT_EQ(mkfifo(ProgressFile, 0600), 0);
+  const int reader = open(ProgressFile, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  CurrentLevel = 3;
+  StderrOf(WriteProgress);
+  char byte = 0;
+  EXPECT_EQ(read(reader, &byte, 1), 0) << "nothing may have been written into the FIFO";
+  close(reader);
+}
+
+TEST_F(ProgressFileTest, LinkToARegularFileIsFollowed) {
+  std::ofstream("level.bin", std::ios::binary).write("\x02\0\0\0", 4);
+  fs::create_symlink("level.bin", ProgressFile);
+
+  ReadProgress();
+  EXPECT_EQ(CurrentLevel, 2);
+
+  CurrentLevel = 4;
+  WriteProgress();
+  EXPECT_TRUE(fs::is_symlink(ProgressFile));
+  EXPECT_EQ(ReadFile(), (Bytes{0x04, 0x00, 0x00, 0x00}));
+}
+
+TEST_F(ProgressFileTest, ProgressThatCannotBeSavedIsNotLostInSilence) {
+  WriteFile({0x03, 0x00, 0x00, 0x00});
+  fs::permissions(ProgressFile, fs::perms::owner_read);
+  CurrentLevel = 5;
+  std::string said;
+  {
+    AsOrdinaryUser user;
+    said = StderrOf(WriteProgress);
+  }
+  EXPECT_THAT(said, ::testing::HasSubstr((fs::current_path() / ProgressFile).string()));
+  EXPECT_THAT(said, ::testing::HasSubstr("Permission denied"));
+}
+
+TEST_F(ProgressFileTest, SavingSaysNothingWhenAllIsWell) {
+  CurrentLevel = 2;
+  EXPECT_EQ(StderrOf(WriteProgress), "");
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Where the game's own files are: its sounds and its progress file. The game names them as it
+// always has ("Muzik\hod.wav", "ur.dat"); this says where they are on this machine.
+//
+// Started in a folder that holds Muzik/ (build/game of the source tree, or any copy of the
+// game), both are in that folder, the working directory, as the game was first made. Else, when
+// the executable stands in an install tree (<prefix>/bin/pelmar beside
+// <prefix>/share/pelmar/Muzik), the sounds come from the tree and the progress is kept in
+// $XDG_DATA_HOME/pelmar (~/.local/share/pelmar when that is unset), so a game started from the
+// menu leaves the player's home folder alone. Else the working directory again.
+#pragma once
+
+#include <filesystem>
+
+// A sound file named the Windows way, a backslash between folders.
+std::filesystem::path SoundFilePath(const char* name);
+// The folder the progress file is kept in, and a file of that folder.
+std::filesystem::path DataFolder();
+std::filesystem::path DataFilePath(const char* name);
+
+// One copy of the game a data folder: makes the folder when needed and holds a lock on it for
+// the life of the process. False when another running copy holds it. A folder that cannot be
+// made or locked is no reason not to play: true then too. Claiming another folder lets the
+// first go.
+bool ClaimDataFolder();
