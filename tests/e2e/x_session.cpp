@@ -17,7 +17,8 @@ extern char** environ;
 
 namespace {
 
-// The current environment with `extra` entries added or replacing ones of the same name.
+// The current environment with `extra` entries added or replacing ones of the same name; an
+// entry without '=' removes the variable of that name.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -27,7 +28,8 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra) {
     for (const std::string& x : extra) replaced |= x.substr(0, x.find('=')) == name;
     if (!replaced) env.push_back(entry);
   }
-  env.insert(env.end(), extra.begin(), extra.end());
+  for (const std::string& x : extra)
+    if (x.find('=') != std::string::npos) env.push_back(x);
   return env;
 }
 
@@ -77,7 +79,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
   return WaitPid(Spawn(argv, env));
 }
 
-XSession::XSession(int width, int height) {
+XSession::XSession(int width, int height) : width_(width), height_(height) {
   // Xvfb picks a free display number itself and writes it to the pipe when it is ready, so
   // tests side by side and other X servers on the machine never collide.
   const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -109,18 +111,57 @@ XSession::~XSession() {
     kill(game_, SIGKILL);
     WaitPid(game_);
   }
+  if (compositor_ > 0) {
+    kill(compositor_, SIGTERM);
+    WaitPid(compositor_);
+  }
   kill(server_, SIGTERM);
   WaitPid(server_);
   std::filesystem::remove_all(shots_);
 }
 
-void XSession::StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env) {
+void XSession::StartWayland() {
+  runtime_ = shots_ / "runtime";
+  std::filesystem::create_directories(runtime_);
+  std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // The X11 back end: its output is an X window, so screenshots and xdotool's keys work as on
+  // X. (The headless back end has no keyboard.)
+  compositor_ = Spawn(
+      {"weston", "--backend=x11-backend.so", "--socket=pelmar-wayland",
+       "--width=" + std::to_string(width_), "--height=" + std::to_string(height_), "--idle-time=0"},
+      {"DISPLAY=" + display_, "XDG_RUNTIME_DIR=" + runtime_.string()}, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(runtime_ / "pelmar-wayland")) {
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("weston did not start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // The desktop shell draws its background and panel next; a window shown before that is
+  // covered by them.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void XSession::StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env,
+                         const std::filesystem::path& stderrFile) {
   std::vector<std::string> all = {"DISPLAY=" + display_};
+  if (compositor_ > 0)
+    all = {"DISPLAY", "WAYLAND_DISPLAY=pelmar-wayland", "XDG_RUNTIME_DIR=" + runtime_.string()};
   all.insert(all.end(), env.begin(), env.end());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!stderrFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  game_ = Spawn({PELMAR_BINARY}, all);
+  game_ = Spawn({PELMAR_BINARY}, all, &actions);
   std::filesystem::current_path(here);
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 bool XSession::GameRunning() {

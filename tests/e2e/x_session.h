@@ -19,8 +19,19 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   const std::string& Display() const { return display_; }
-  // Starts the game in `folder` with extra environment entries "NAME=value".
-  void StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env = {});
+  // Starts a Wayland compositor (weston) whose output is a window covering this X server's
+  // screen; from then on the game is started with only the compositor's WAYLAND_DISPLAY, no
+  // DISPLAY, while keys and screenshots still go through X.
+  void StartWayland();
+  // Starts the game in `folder` with extra environment entries "NAME=value"; an entry "NAME"
+  // without a value unsets that variable. With a file for `stderrFile`, the game's stderr goes
+  // there.
+  void StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env = {},
+                 const std::filesystem::path& stderrFile = {});
+  // The game's process id, for signals.
+  pid_t Game() const { return game_; }
+  // The X server's, to take it away under the game.
+  pid_t Server() const { return server_; }
   // Waits for the game to end; its exit status, or -1 when it did not end in time.
   int WaitForExit(int seconds);
   bool GameRunning();
@@ -33,7 +44,11 @@ class XSession {
 
  private:
   pid_t server_ = -1;
+  pid_t compositor_ = -1;
   pid_t game_ = -1;
+  std::filesystem::path runtime_;  // the compositor's XDG_RUNTIME_DIR
+  int width_;
+  int height_;
   std::string display_;
   std::filesystem::path shots_;
 };

@@ -19,7 +19,6 @@
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 
-
 namespace {
 
 TColor WindowPixel(int x, int y) {
@@ -203,6 +202,45 @@ TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
        }},
       {"Enter handled", [&] { return KeeperCol == keeperCol && KeeperRow == keeperRow; },
        [&] { EXPECT_EQ(LevelBoards[CurrentLevel], LevelTemplates[CurrentLevel]); }},
+  });
+}
+
+// With NumLock off the keypad's 4, 6, 8 and 2 walk like the arrows; with it on they are digits.
+TEST_F(GameRun, TheKeypadWalksWithNumLockOffOnly) {
+  const struct {
+    SDL_Keycode Key;
+    int Dx, Dy;
+  } keypad[] = {{SDLK_KP_4, -1, 0}, {SDLK_KP_6, 1, 0}, {SDLK_KP_8, 0, -1}, {SDLK_KP_2, 0, 1}};
+  SDL_Keycode key = SDLK_UNKNOWN;
+  int col = 0;
+  int row = 0;
+  Play({
+      {"the first frame", [] { return Form1->GameTimer->Enabled(); },
+       [&] {
+         for (const auto& k : keypad) {
+           const CellCode there = LevelBoards[CurrentLevel][KeeperRow + k.Dy][KeeperCol + k.Dx];
+           if (there == CellFloor || there == CellGoal) {
+             key = k.Key;
+             col = KeeperCol + k.Dx;
+             row = KeeperRow + k.Dy;
+           }
+         }
+         ASSERT_NE(key, SDLK_UNKNOWN);
+         PushKey(key, KMOD_NUM);
+       }},
+      {"the digit", Always,
+       [&] {
+         EXPECT_EQ(LevelBoards[CurrentLevel], LevelTemplates[CurrentLevel])
+             << "a digit does nothing";
+         PushKey(key);
+       }},
+      {"the keypad arrow", Always,
+       [&] {
+         EXPECT_EQ(KeeperCol, col);
+         EXPECT_EQ(KeeperRow, row);
+         // Nothing in the game uses the mouse: its pointer is not over the board.
+         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+       }},
   });
 }
 
