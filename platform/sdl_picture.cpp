@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "platform/exception.h"
 #include "platform/picture.h"
 #include "platform/resources.h"
@@ -22,6 +25,15 @@ std::unique_ptr<TBitmap> ToBitmap(SDL_Surface* decoded, const std::string& what)
   }
   SDL_FreeSurface(xrgb);
   return bitmap;
+}
+
+struct FreeSurface {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+std::uint32_t* Row(SDL_Surface* s, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
 }
 
 }  // namespace
@@ -46,4 +58,24 @@ void SavePicturePng(const TBitmap& bitmap, const std::string& path) {
   const int result = IMG_SavePNG(surface, path.c_str());
   SDL_FreeSurface(surface);
   if (result != 0) throw Exception("Cannot save " + path + ": " + SDL_GetError());
+}
+
+void SaveIconPng(std::string_view name, int size, const std::string& path) {
+  const std::string what(name);
+  const Resource* resource = FindResource(name);
+  if (resource == nullptr) throw Exception("No icon named " + what);
+  const Surface decoded(
+      IMG_Load_RW(SDL_RWFromConstMem(resource->Data, static_cast<int>(resource->Size)), 1));
+  if (!decoded) throw Exception("Cannot decode " + what + ": " + SDL_GetError());
+  // ARGB keeps the icon's mask as alpha.
+  const Surface icon(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  const Surface scaled(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!icon || !scaled) throw Exception("Cannot scale " + what + ": " + SDL_GetError());
+  for (int y = 0; y < size; ++y) {
+    const std::uint32_t* from = Row(icon.get(), y * icon->h / size);
+    std::uint32_t* to = Row(scaled.get(), y);
+    for (int x = 0; x < size; ++x) to[x] = from[x * icon->w / size];
+  }
+  if (IMG_SavePNG(scaled.get(), path.c_str()) != 0)
+    throw Exception("Cannot save " + path + ": " + SDL_GetError());
 }
