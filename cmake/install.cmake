@@ -41,9 +41,8 @@ set(CPACK_PACKAGE_VENDOR "Pelmar team")
 set(CPACK_PACKAGE_CONTACT "Pelmar team <team@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen box-pushing puzzle game")
 set(CPACK_PACKAGE_DESCRIPTION
-    "You steer a keeper around a walled board and push the chests onto the keys.\n"
-    "Six levels, played in order; the game remembers the level you were on.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "You steer a keeper around a walled board and push the chests onto the keys.
+Six levels, played in order. The game remembers the level you were on.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
