@@ -147,7 +147,7 @@ void XSession::StartWayland() {
 }
 
 void XSession::StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env,
-                         const std::filesystem::path& stderrFile) {
+                         const std::filesystem::path& stderrFile, const std::string& binary) {
   std::vector<std::string> all = {"DISPLAY=" + display_};
   if (compositor_ > 0)
     all = {"DISPLAY", "WAYLAND_DISPLAY=pelmar-wayland", "XDG_RUNTIME_DIR=" + runtime_.string()};
@@ -159,7 +159,7 @@ void XSession::StartGame(const std::filesystem::path& folder, const std::vector<
                                      0644);
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  game_ = Spawn({PELMAR_BINARY}, all, &actions);
+  game_ = Spawn({binary}, all, &actions);
   std::filesystem::current_path(here);
   posix_spawn_file_actions_destroy(&actions);
 }

@@ -25,9 +25,10 @@ class XSession {
   void StartWayland();
   // Starts the game in `folder` with extra environment entries "NAME=value"; an entry "NAME"
   // without a value unsets that variable. With a file for `stderrFile`, the game's stderr goes
-  // there.
+  // there. The game is the one built here unless `binary` names another (an installed one).
   void StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env = {},
-                 const std::filesystem::path& stderrFile = {});
+                 const std::filesystem::path& stderrFile = {},
+                 const std::string& binary = PELMAR_BINARY);
   // The game's process id, for signals.
   pid_t Game() const { return game_; }
   // The X server's, to take it away under the game.
