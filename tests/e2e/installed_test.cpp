@@ -55,25 +55,13 @@ class InstalledGame : public testing::Test {
   fs::path home_;
 };
 
-TEST_F(InstalledGame, AMovedTreeStartedFromAnEmptyFolderShowsLevelOneAndEndsOnEscape) {
-  XSession x(1024, 768);
-  Start(x, {"SDL_AUDIODRIVER=dummy"});
-  CurrentLevel = 0;
-  ResetGame();
-  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
-  const std::string key = WalkOneStep();
-  ASSERT_FALSE(key.empty());
-  x.Keys({key});
-  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "the keeper one square on after " << key;
-  x.Keys({"Escape"});
-  EXPECT_EQ(x.WaitForExit(10), 0);
-}
-
-// These need the game to tell its own tree from a folder holding Muzik/; enable them with it.
-TEST_F(InstalledGame, DISABLED_PlaysTheInstalledSoundsAndKeepsTheProgressUnderHome) {
+TEST_F(InstalledGame, PlaysTheInstalledSoundsAndKeepsTheProgressUnderHome) {
   using namespace disk_audio;
   const fs::path recording = scratch_ / "played.raw";
-  const Samples step = DecodeCue(scratch_ / "moved/share/pelmar/Muzik/hod.wav");
+  // The moved tree's step sound swapped for another, so hearing it proves where it came from.
+  const fs::path muzik = scratch_ / "moved/share/pelmar/Muzik";
+  fs::copy_file(muzik / "sunduk.wav", muzik / "hod.wav", fs::copy_options::overwrite_existing);
+  const Samples step = DecodeCue(muzik / "hod.wav");
   XSession x(1024, 768);
   Start(x, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording.string()});
   CurrentLevel = 0;
@@ -85,12 +73,13 @@ TEST_F(InstalledGame, DISABLED_PlaysTheInstalledSoundsAndKeepsTheProgressUnderHo
   EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "the keeper one square on after " << key;
   x.Keys({"Escape"});
   ASSERT_EQ(x.WaitForExit(10), 0);
-  EXPECT_NE(Find(ReadRecording(recording), step), NotFound) << "the step was not hod.wav";
+  EXPECT_NE(Find(ReadRecording(recording), step), NotFound)
+      << "the step was not the tree's hod.wav";
   EXPECT_EQ(Bytes(home_ / ".local/share/pelmar/ur.dat"), (std::vector<char>{0, 0, 0, 0}));
   EXPECT_TRUE(fs::is_empty(start_)) << "the folder it was started in is left alone";
 }
 
-TEST_F(InstalledGame, DISABLED_StartsAtTheLevelStoredUnderXdgDataHome) {
+TEST_F(InstalledGame, StartsAtTheLevelStoredUnderXdgDataHome) {
   const fs::path data = scratch_ / "data";
   fs::create_directories(data / "pelmar");
   std::ofstream(data / "pelmar/ur.dat", std::ios::binary).write("\2\0\0\0", 4);  // level 3
