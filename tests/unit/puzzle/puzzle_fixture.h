@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +20,7 @@
 #include "puzzle/move.h"
 #include "puzzle/sound_cues.h"
 #include "tests/unit/support/sound_log.h"
-
-struct Square {
-  int Col = 0;
-  int Row = 0;
-  bool operator==(const Square&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Square& s) {
-  return out << "(" << s.Col << ", " << s.Row << ")";
-}
+#include "tests/unit/support/squares.h"
 
 using Picture = std::vector<std::string_view>;
 
@@ -93,16 +83,6 @@ inline void PlaceFixture(const Picture& rows, Square origin = {}) {
   KeeperRow = f.Keeper.Row;
 }
 
-// One text row per board row, so a failed comparison shows where the boards differ.
-inline std::string ShowBoard(const Board& board) {
-  std::string text;
-  for (const auto& row : board) {
-    for (CellCode code : row) text += CharFromCell(code);
-    text += "|\n";
-  }
-  return text;
-}
-
 // A board that matches no template anywhere: a template never holds a box on a goal.
 inline Board DirtyBoard() {
   Board board;
@@ -135,10 +115,6 @@ inline void Move(Dir d) {
 
 inline void Moves(std::initializer_list<Dir> dirs) {
   for (Dir d : dirs) Move(d);
-}
-
-inline Square KeeperSquare() {
-  return {KeeperCol, KeeperRow};
 }
 
 // Every piece of puzzle state back to its value at process start, and nothing heard yet.

@@ -1,10 +1,9 @@
 // Running the whole program in process on SDL's dummy video driver, driven from the event
-// loop's idle moments, in a scratch working folder of its own.
+// loop's idle moments, in a scratch working folder of its own; or its handlers called one by one.
 #pragma once
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +14,8 @@
 #include "app/entry.h"
 #include "app/upelmar.h"
 #include "platform/application.h"
+#include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/squares.h"
 
 // One step of a scripted run: it acts at the first idle moment at which it is ready.
 struct Step {
@@ -32,27 +33,35 @@ inline void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_PushEvent(&e);
 }
 
-// A fresh folder made the working directory for the life of the object.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& prefix) : home_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
+// The arrow's key as SDL delivers it.
+inline SDL_Keycode SdlKey(const Arrow& arrow) {
+  switch (arrow.Key) {
+    case VK_LEFT:
+      return SDLK_LEFT;
+    case VK_RIGHT:
+      return SDLK_RIGHT;
+    case VK_UP:
+      return SDLK_UP;
+    default:
+      return SDLK_DOWN;
   }
-  ~ScratchFolder() {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(path_);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
+}
 
- private:
-  std::filesystem::path home_;
-  std::filesystem::path path_;
-};
+// The program up to its first frame, as the entry routine and the event loop bring it, with
+// no loop running: a test calls the window's handlers itself, as fast as they go.
+inline void OpenGame() {
+  Application->Initialize();
+  Application->Title = "Pelmar v1.0";
+  Application->CreateForm(Form1);
+  Application->WindowSystem().ShowWindow(true);
+  Form1->Tim_CreatTimer(Form1->Tim_Creat);
+}
+
+// Ends a run as the process's exit would: the window is destroyed, the progress file written.
+inline void CloseGame() {
+  DestroyApplication();
+  Form1 = nullptr;
+}
 
 // Runs the program through the steps, then presses Escape, and ends the run as the process's
 // exit would: the window is destroyed, the progress file written, the audio device closed.
@@ -73,8 +82,7 @@ inline int PlaySteps(std::vector<Step> steps, std::chrono::seconds limit) {
     }
   };
   const int result = PelmarMain();
-  DestroyApplication();
-  Form1 = nullptr;
+  CloseGame();
   EXPECT_GE(next, steps.size()) << "the loop ended early";
   return result;
 }
