@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <random>
 
@@ -16,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "puzzle/board.h"
+#include "tests/unit/support/game_run.h"
 
 namespace {
 
@@ -96,45 +96,26 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class TickAllocations : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("pelmar-alloc-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-    // The program up to its first frame, as the entry routine and the event loop bring it.
-    Application->Initialize();
-    Application->Title = "Pelmar v1.0";
-    Application->CreateForm(Form1);
-    Application->WindowSystem().ShowWindow(true);
-    Form1->Tim_CreatTimer(Form1->Tim_Creat);
+    OpenGame();
     Form1->GameTimerTimer(Form1->GameTimer);
   }
-  void TearDown() override {
-    DestroyApplication();
-    Form1 = nullptr;
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { CloseGame(); }
 
-  fs::path home_;
-  fs::path dir_;
+  ScratchFolder folder_{"pelmar-alloc"};
 };
 
 TEST_F(TickAllocations, AThousandTicksAllocateNothing) {
   // Between the ticks the keeper walks about, so the ticks draw boards that change; the keys
   // themselves are not counted.
   std::mt19937 random(20261218);
-  const WORD arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
   long made = 0;
   for (int tick = 0; tick < 1000; ++tick) {
-    WORD key = arrows[random() % 4];
+    WORD key = Arrows[random() % 4].Key;
     Form1->FormKeyDown(Form1, key, 0);
     AllocationCount count;
     Form1->GameTimerTimer(Form1->GameTimer);

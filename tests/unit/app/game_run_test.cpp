@@ -168,14 +168,10 @@ TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
          keeperCol = KeeperCol;
          keeperRow = KeeperRow;
          const Board& board = LevelBoards[CurrentLevel];
-         const struct {
-           SDL_Keycode Key;
-           int Dx, Dy;
-         } arrows[] = {{SDLK_LEFT, -1, 0}, {SDLK_RIGHT, 1, 0}, {SDLK_UP, 0, -1}, {SDLK_DOWN, 0, 1}};
-         for (const auto& a : arrows) {
+         for (const Arrow& a : Arrows) {
            const CellCode there = board[KeeperRow + a.Dy][KeeperCol + a.Dx];
            if (there == CellFloor || there == CellGoal) {
-             arrow = a.Key;
+             arrow = SdlKey(a);
              CellOrigin(KeeperCol + a.Dx, KeeperRow + a.Dy, keeperX, keeperY);
              break;
            }

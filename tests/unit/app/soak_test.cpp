@@ -26,7 +26,6 @@
 
 namespace {
 
-
 constexpr int TotalKeys = 200000;
 
 // Every broken invariant of the current board, described; empty when all hold.
@@ -77,8 +76,7 @@ struct Tally {
 WORD RandomKey(std::mt19937& random) {
   const int roll = static_cast<int>(random() % 1000);
   if (roll < 975) {
-    constexpr WORD arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
-    return arrows[roll % 4];
+    return Arrows[roll % 4].Key;
   }
   return roll < 999 ? VK_RETURN : VK_DELETE;
 }
@@ -103,11 +101,7 @@ class Soak : public testing::Test {
   // One run of the program from `level`: start-up, `keys` presses with ticks in between, end.
   void Run(int level, int keys, std::mt19937& random, Tally& tally) {
     std::ofstream("ur.dat", std::ios::binary).write(reinterpret_cast<const char*>(&level), 4);
-    Application->Initialize();
-    Application->Title = "Pelmar v1.0";
-    Application->CreateForm(Form1);
-    Application->WindowSystem().ShowWindow(true);
-    Form1->Tim_CreatTimer(Form1->Tim_Creat);
+    OpenGame();
     ASSERT_EQ(CurrentLevel, level);
     int keysToTick = 1;
     for (int i = 0; i < keys; ++i) {
@@ -126,8 +120,7 @@ class Soak : public testing::Test {
       ASSERT_EQ(BrokenInvariants(), "") << "after tick " << tally.Ticks;
       keysToTick = 1 + static_cast<int>(random() % 32);
     }
-    DestroyApplication();
-    Form1 = nullptr;
+    CloseGame();
   }
 
   ScratchFolder folder_{"pelmar-soak"};
@@ -186,8 +179,7 @@ TEST_F(Soak, TwoHundredThousandRandomKeysKeepTheBoardWhole) {
     const int keys = TotalKeys / LevelCount + (level < TotalKeys % LevelCount ? 1 : 0);
     Run(level, keys, random, tally);
     if (HasFatalFailure()) {
-      DestroyApplication();
-      Form1 = nullptr;
+      CloseGame();
       FAIL() << "seed " << seed << ", run from level " << level + 1;
     }
   }

@@ -4,7 +4,6 @@
 // so what it hears does not depend on the layout of the built-in levels.
 #include <SDL.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -39,13 +38,6 @@ constexpr TColor Aqua = RGB(0, 255, 255);
 // had been played by then: a copy of the push cue under a name of its own.
 constexpr const char* MarkerCue = "Mark\\mark.wav";
 
-struct Arrow {
-  SDL_Keycode Key;
-  int Dx, Dy;
-};
-constexpr Arrow Arrows[] = {
-    {SDLK_LEFT, -1, 0}, {SDLK_RIGHT, 1, 0}, {SDLK_UP, 0, -1}, {SDLK_DOWN, 0, 1}};
-
 // An arrow that walks the keeper of `level`'s template onto a free square.
 Arrow WalkOnLevel(int level) {
   const Board& board = LevelTemplates[level];
@@ -56,15 +48,6 @@ Arrow WalkOnLevel(int level) {
           if (board[r + a.Dy][c + a.Dx] == CellFloor || board[r + a.Dy][c + a.Dx] == CellGoal)
             return a;
   throw std::logic_error("the keeper of level " + std::to_string(level + 1) + " is walled in");
-}
-
-struct Square {
-  int Col, Row;
-  bool operator==(const Square&) const = default;
-};
-
-Square Keeper() {
-  return {KeeperCol, KeeperRow};
 }
 
 Square TemplateKeeper(int level) {
@@ -129,24 +112,15 @@ int Mismatches(const TBitmap& scene) {
 class SoundCues : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pelmar-cues-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no scratch directory in " << pattern;
-    dir_ = pattern;
-    fs::copy(AssetCue(""), dir_ / "Muzik");
-    fs::create_directory(dir_ / "Mark");
-    fs::copy_file(AssetCue("sunduk.wav"), dir_ / "Mark" / "mark.wav");
-    home_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::copy(AssetCue(""), folder_ / "Muzik");
+    fs::create_directory(folder_ / "Mark");
+    fs::copy_file(AssetCue("sunduk.wav"), folder_ / "Mark" / "mark.wav");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", Recording().c_str(), 1);
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
 
-  fs::path Recording() const { return dir_ / "played.raw"; }
+  fs::path Recording() const { return folder_ / "played.raw"; }
 
   // True once the recording on disk holds `cue` whole from `from` on.
   bool Heard(const Samples& cue, std::size_t from = 0) const {
@@ -169,8 +143,7 @@ class SoundCues : public testing::Test {
   const Samples level_ = DecodeCue(AssetCue("newur.wav"));
 
  private:
-  fs::path home_;
-  fs::path dir_;
+  ScratchFolder folder_{"pelmar-cues"};
 };
 
 bool FramesRunning() {
@@ -203,11 +176,11 @@ TEST_P(MoveCues, EveryAttemptSoundsTheStepAndAPushCutsItShort) {
       {"frames running", FramesRunning,
        [&] {
          SetPosition({move.Row});
-         before = Keeper();
+         before = KeeperSquare();
          PushKey(move.Key);
        }},
       {"the cue recorded", [&] { return Heard(move.Pushes ? push_ : step_); },
-       [&] { after = Keeper(); }},
+       [&] { after = KeeperSquare(); }},
   });
   EXPECT_EQ(after.Row, before.Row);
   EXPECT_EQ(after.Col, before.Col + move.Moved);
@@ -263,11 +236,11 @@ TEST_F(SoundCues, SolvingPlaysTheLevelCueToItsEndBeforeTheNextFrameAndKeysWaitFo
            if (LevelSolved == 1 && !solving.Done) {
              const auto solved = Scene();
              // Pressed now, the key waits in the queue while the tick plays the level cue.
-             PushKey(walk.Key);
+             PushKey(SdlKey(walk));
              tick(s);
              PlaySound(MarkerCue, SND_SYNC);
              solving = {true, CurrentLevel,
-                        LevelBoards[CurrentLevel] == LevelTemplates[CurrentLevel], Keeper(),
+                        LevelBoards[CurrentLevel] == LevelTemplates[CurrentLevel], KeeperSquare(),
                         Mismatches(*solved)};
            } else if (solving.Done && !nextShown) {
              const auto next = Scene();
@@ -322,7 +295,7 @@ TEST_F(SoundCues, AMissingCueFolderPlaysTheStandInAndTheLevelStillChanges) {
            if (!advancing) return;
            PlaySound(MarkerCue, SND_SYNC);
            solving = {true, CurrentLevel, LevelBoards[CurrentLevel] == LevelTemplates[CurrentLevel],
-                      Keeper(), 0};
+                      KeeperSquare(), 0};
          });
          SetPosition({"#KBG#"});
          PushKey(SDLK_RIGHT);
@@ -350,6 +323,13 @@ TEST_F(SoundCues, AMissingCueFolderPlaysTheStandInAndTheLevelStillChanges) {
 
 TEST_F(SoundCues, WithoutAnAudioDeviceTheGamePlaysOnAndTheLevelChangeDoesNotWait) {
   setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+  // A level cue of 15 s: a tick that waited for it, or for any part of it worth the name, takes
+  // seconds, however slow the build or busy the machine.
+  Samples longCue;
+  for (int i = 0; i < 10; ++i) longCue.insert(longCue.end(), level_.begin(), level_.end());
+  ASSERT_GE(Ms(longCue.size()), 15000.0);
+  WriteCue(fs::path("Muzik") / "newur.wav", longCue);
+  ASSERT_EQ(DecodeCue(fs::path("Muzik") / "newur.wav"), longCue);
   const Arrow walk = WalkOnLevel(1);
   const Square start = TemplateKeeper(1);
   Square afterBump{};
@@ -367,7 +347,7 @@ TEST_F(SoundCues, WithoutAnAudioDeviceTheGamePlaysOnAndTheLevelChangeDoesNotWait
            if (!advancing) return;
            solvingTime = std::chrono::steady_clock::now() - began;
            solving = {true, CurrentLevel, LevelBoards[CurrentLevel] == LevelTemplates[CurrentLevel],
-                      Keeper(), 0};
+                      KeeperSquare(), 0};
          });
          SetPosition({"#KB G#"});
          PushKey(SDLK_LEFT);  // into the wall
@@ -375,19 +355,19 @@ TEST_F(SoundCues, WithoutAnAudioDeviceTheGamePlaysOnAndTheLevelChangeDoesNotWait
       // The loop goes idle only once the queue is empty, so the key has been handled.
       {"the wall", Always,
        [&] {
-         afterBump = Keeper();
+         afterBump = KeeperSquare();
          PushKey(SDLK_RIGHT);  // the box onto floor
        }},
       {"the push", [] { return KeeperCol == 10; },
        [&] {
-         afterPush = Keeper();
+         afterPush = KeeperSquare();
          EXPECT_EQ(LevelBoards[CurrentLevel][8][11], CellBox);
          PushKey(SDLK_RIGHT);  // the box onto the goal
        }},
-      {"the level changed", [&] { return solving.Done; }, [&] { PushKey(walk.Key); }},
+      {"the level changed", [&] { return solving.Done; }, [&] { PushKey(SdlKey(walk)); }},
       {"a key on the new level",
        [&] {
-         return Keeper() == Square{start.Col + walk.Dx, start.Row + walk.Dy};
+         return KeeperSquare() == Square{start.Col + walk.Dx, start.Row + walk.Dy};
        },
        [] {}},
   });
@@ -398,8 +378,8 @@ TEST_F(SoundCues, WithoutAnAudioDeviceTheGamePlaysOnAndTheLevelChangeDoesNotWait
   ASSERT_TRUE(solving.Done);
   EXPECT_EQ(solving.Level, 1);
   EXPECT_TRUE(solving.BoardIsTemplate);
-  // The level cue alone lasts 1.5 s; the tick that moved on did not wait for any of it.
-  EXPECT_LT(solvingTime, 1000ms);
+  // The tick that moved on did not wait for the level cue.
+  EXPECT_LT(solvingTime, 6000ms);
   EXPECT_FALSE(fs::exists(Recording()));
 }
 
