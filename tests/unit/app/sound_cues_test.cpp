@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
+#include "tests/unit/sound/wav.h"
 #include "tests/unit/support/disk_audio.h"
 #include "tests/unit/support/game_run.h"
 
@@ -309,8 +310,7 @@ TEST_F(SoundCues, AMissingCueFolderPlaysTheStandInAndTheLevelStillChanges) {
   const Samples played = ReadRecording(Recording());
   const std::vector<Stretch> sounds = Sounds(played);
   ASSERT_FALSE(sounds.empty());
-  const Samples standIn(played.begin() + static_cast<long>(sounds[0].Begin),
-                        played.begin() + static_cast<long>(sounds[0].End));
+  const Samples standIn = Of(played, sounds[0]);
   EXPECT_NEAR(Ms(standIn.size()), 150.0, 10.0);
   // Right before the marker, the stand-in whole: the level cue's, played to its end.
   const std::size_t marker = Find(played, push_);
@@ -328,7 +328,7 @@ TEST_F(SoundCues, WithoutAnAudioDeviceTheGamePlaysOnAndTheLevelChangeDoesNotWait
   Samples longCue;
   for (int i = 0; i < 10; ++i) longCue.insert(longCue.end(), level_.begin(), level_.end());
   ASSERT_GE(Ms(longCue.size()), 15000.0);
-  WriteCue(fs::path("Muzik") / "newur.wav", longCue);
+  WriteWav(fs::path("Muzik") / "newur.wav", longCue, Rate, 1);
   ASSERT_EQ(DecodeCue(fs::path("Muzik") / "newur.wav"), longCue);
   const Arrow walk = WalkOnLevel(1);
   const Square start = TemplateKeeper(1);

@@ -7,8 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,79 +14,24 @@
 #include "platform/sdl_audio.h"
 #include "platform/sound.h"
 #include "tests/unit/sound/wav.h"
+#include "tests/unit/support/disk_audio.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
+using namespace disk_audio;
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr size_t NotFound = static_cast<size_t>(-1);
-
-// A fresh working directory holding Muzik/ with the game's three cue files, left again and
-// removed at the end.
-class ScratchDir {
+// A fresh working folder holding Muzik/ with the game's three cue files.
+class CueFolder : public ScratchFolder {
  public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "pelmar_sound_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a scratch directory in " + pattern);
-    }
-    path_ = pattern;
-    fs::create_directory(path_ / "Muzik");
-    for (const char* name : {"hod.wav", "sunduk.wav", "newur.wav"}) {
-      fs::copy_file(AssetSound(name), path_ / "Muzik" / name);
-    }
-    fs::current_path(path_);
+  CueFolder() : ScratchFolder("pelmar-sound") {
+    fs::create_directory(Path() / "Muzik");
+    for (const char* name : {"hod.wav", "sunduk.wav", "newur.wav"})
+      fs::copy_file(AssetCue(name), Path() / "Muzik" / name);
   }
-  ~ScratchDir() {
-    fs::current_path(previous_);
-    fs::remove_all(path_);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path previous_ = fs::current_path();
-  fs::path path_;
 };
-
-Samples Cue(const char* name) {
-  return ReadWav(AssetSound(name)).Pcm;
-}
-
-size_t Find(const Samples& played, const Samples& part, size_t from = 0) {
-  auto at =
-      std::search(played.begin() + static_cast<long>(from), played.end(), part.begin(), part.end());
-  return at == played.end() ? NotFound : static_cast<size_t>(at - played.begin());
-}
-
-bool Silent(const Samples& played, size_t begin, size_t end) {
-  return std::all_of(played.begin() + static_cast<long>(begin),
-                     played.begin() + static_cast<long>(end), [](auto s) { return s == 0; });
-}
-
-// The non-silent stretches of the output, split wherever 256 or more zero samples in a row
-// (about 6 ms) stand between them.
-std::vector<Samples> Sounds(const Samples& played) {
-  std::vector<Samples> sounds;
-  size_t i = 0;
-  while (i < played.size()) {
-    while (i < played.size() && played[i] == 0) ++i;
-    if (i == played.size()) break;
-    size_t end = i, zeros = 0;
-    for (size_t j = i; j < played.size() && zeros < 256; ++j) {
-      zeros = played[j] == 0 ? zeros + 1 : 0;
-      if (played[j] != 0) end = j + 1;
-    }
-    sounds.emplace_back(played.begin() + static_cast<long>(i),
-                        played.begin() + static_cast<long>(end));
-    i = end;
-  }
-  return sounds;
-}
-
-double Ms(size_t samples) {
-  return 1000.0 * static_cast<double>(samples) / AudioRate;
-}
 
 // Time enough for a short cue, started asynchronously, to play out.
 void LetPlay() {
@@ -107,22 +50,17 @@ class DiskPlayback : public ::testing::Test {
   // Closes the device, which closes its file, and returns all it wrote since it was opened.
   Samples Played() {
     CloseAudioDevice();
-    std::ifstream in(dir_.Path() / "played.raw", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Samples played(bytes.size() / sizeof(Samples::value_type));
-    std::copy_n(bytes.data(), played.size() * sizeof(Samples::value_type),
-                reinterpret_cast<char*>(played.data()));
-    return played;
+    return ReadRecording(dir_.Path() / "played.raw");
   }
 
   const fs::path& Dir() const { return dir_.Path(); }
 
-  const Samples step_ = Cue("hod.wav");
-  const Samples push_ = Cue("sunduk.wav");
-  const Samples level_ = Cue("newur.wav");
+  const Samples step_ = DecodeCue(AssetCue("hod.wav"));
+  const Samples push_ = DecodeCue(AssetCue("sunduk.wav"));
+  const Samples level_ = DecodeCue(AssetCue("newur.wav"));
 
  private:
-  ScratchDir dir_;
+  CueFolder dir_;
 };
 
 TEST_F(DiskPlayback, AsyncStepPlaysOnAfterTheCallAndIsWrittenOutWhole) {
@@ -154,9 +92,10 @@ TEST_F(DiskPlayback, SyncStepEndsBeforeTheNextCueStartsAndNotLongBefore) {
   ASSERT_NE(step, NotFound);
   const size_t push = Find(played, push_, step + step_.size());
   ASSERT_NE(push, NotFound);
-  // The wait ends one device buffer (12 ms) after the step's last samples went out; allow
-  // for a busy machine.
-  EXPECT_LT(Ms(push - step - step_.size()), 150.0);
+  // The wait ends one device buffer (12 ms) after the step's last samples went out. A wait that
+  // missed the end would run on to its fallback, a whole second later; half of that tells the
+  // two apart on a machine as busy as it gets.
+  EXPECT_LT(Ms(push - step - step_.size()), 500.0);
 }
 
 TEST_F(DiskPlayback, PushRightAfterTheStepCutsTheStepShort) {
@@ -170,13 +109,7 @@ TEST_F(DiskPlayback, PushRightAfterTheStepCutsTheStepShort) {
   // Before the push, at most a beginning of the step was heard: its first `heard` samples
   // right before the push, silence before them.
   EXPECT_EQ(Find(played, step_), NotFound);
-  bool cutShort = false;
-  for (size_t heard = 0; heard <= std::min(push, step_.size() - 1) && !cutShort; ++heard) {
-    cutShort = std::equal(step_.begin(), step_.begin() + static_cast<long>(heard),
-                          played.begin() + static_cast<long>(push - heard)) &&
-               Silent(played, 0, push - heard);
-  }
-  EXPECT_TRUE(cutShort);
+  EXPECT_TRUE(CutShortBefore(played, step_, push));
 }
 
 TEST_F(DiskPlayback, NewCueCutsThePlayingOneWhereItHasGot) {
@@ -232,10 +165,12 @@ TEST_P(Converted, KeepsItsLengthAndMixesItsChannels) {
   }
   WriteWav(Dir() / "Muzik" / "hod.wav", pcm, rate, channels);
   EXPECT_TRUE(PlaySound("Muzik\\hod.wav", SND_SYNC));
-  const std::vector<Samples> sounds = Sounds(Played());
+  const Samples played = Played();
+  const std::vector<Stretch> sounds = Sounds(played);
   ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_NEAR(Ms(sounds[0].size()), 200.0, 5.0);
-  const auto peak = *std::max_element(sounds[0].begin(), sounds[0].end());
+  EXPECT_NEAR(Ms(sounds[0].End - sounds[0].Begin), 200.0, 5.0);
+  const Samples heard = Of(played, sounds[0]);
+  const auto peak = *std::max_element(heard.begin(), heard.end());
   EXPECT_NEAR(peak, 16000 / channels, 800 / channels);
 }
 
@@ -260,10 +195,11 @@ TEST_P(StandIn, PlaysInPlaceOfTheFileAndTheCallReportsIt) {
   EXPECT_FALSE(PlaySound("Muzik\\cue.wav", SND_SYNC));
   // The same stand-in for a file that is not there at all.
   EXPECT_FALSE(PlaySound("Muzik\\gone.wav", SND_SYNC));
-  const std::vector<Samples> sounds = Sounds(Played());
+  const Samples played = Played();
+  const std::vector<Stretch> sounds = Sounds(played);
   ASSERT_EQ(sounds.size(), 2u);
-  EXPECT_EQ(sounds[0], sounds[1]);
-  EXPECT_NEAR(Ms(sounds[0].size()), 150.0, 10.0);
+  EXPECT_EQ(Of(played, sounds[0]), Of(played, sounds[1]));
+  EXPECT_NEAR(Ms(sounds[0].End - sounds[0].Begin), 150.0, 10.0);
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
@@ -301,10 +237,13 @@ struct Silence {
 
 class NoDevice : public ::testing::TestWithParam<Silence> {
  protected:
-  ScratchDir dir_;
+  CueFolder dir_;
 };
 
 TEST_P(NoDevice, CuesReturnAtOnceUnplayedAndStartUpSaysSoOnce) {
+  // A level cue of 15 s: a call that waited for it, or for any part of it worth the name,
+  // takes seconds, however slow the build or busy the machine.
+  WriteWav(dir_.Path() / "Muzik" / "newur.wav", Tone(440, 15.0, AudioRate), AudioRate, 1);
   ::testing::internal::CaptureStderr();
   GetParam().Prepare();
   const auto start = std::chrono::steady_clock::now();
@@ -314,8 +253,8 @@ TEST_P(NoDevice, CuesReturnAtOnceUnplayedAndStartUpSaysSoOnce) {
   const auto waited = std::chrono::steady_clock::now() - start;
   CloseAudioDevice();
   const std::string said = ::testing::internal::GetCapturedStderr();
-  // The level cue alone lasts 1.5 s; none of the three calls waited for a sound.
-  EXPECT_LT(waited, 1000ms);
+  // None of the three calls waited for a sound.
+  EXPECT_LT(waited, 6000ms);
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), GetParam().LinesOnStderr) << said;
 }
 

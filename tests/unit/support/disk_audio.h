@@ -50,28 +50,6 @@ inline Samples DecodeCue(const std::filesystem::path& path) {
   return pcm;
 }
 
-// Writes `pcm` as a cue file in the device's own format, as the committed cues are made.
-inline void WriteCue(const std::filesystem::path& path, const Samples& pcm) {
-  std::ofstream out(path, std::ios::binary);
-  const auto put = [&out](std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  const auto data = static_cast<std::uint32_t>(pcm.size() * sizeof(std::int16_t));
-  out.write("RIFF", 4);
-  put(36 + data, 4);
-  out.write("WAVEfmt ", 8);
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);  // mono
-  put(Rate, 4);
-  put(Rate * sizeof(std::int16_t), 4);
-  put(sizeof(std::int16_t), 2);
-  put(16, 2);
-  out.write("data", 4);
-  put(data, 4);
-  for (std::int16_t sample : pcm) put(static_cast<std::uint16_t>(sample), 2);
-}
-
 // What the driver has written so far. While the device is open the driver's buffered stream
 // still holds the last few kilobytes; once the device is closed the file is whole.
 inline Samples ReadRecording(const std::filesystem::path& path) {
@@ -139,6 +117,11 @@ inline std::vector<Stretch> Sounds(const Samples& played) {
     i = end;
   }
   return sounds;
+}
+
+inline Samples Of(const Samples& played, const Stretch& stretch) {
+  return {played.begin() + static_cast<long>(stretch.Begin),
+          played.begin() + static_cast<long>(stretch.End)};
 }
 
 inline double Ms(std::size_t samples) {
