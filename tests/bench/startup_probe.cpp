@@ -25,6 +25,7 @@
 #include "display/compositor.h"
 #include "platform/picture.h"
 #include "puzzle/board.h"
+#include "tests/unit/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -113,12 +114,9 @@ pid_t StartGame(const char* game, const fs::path& folder) {
 
 // Milliseconds from exec to the frame on the screen; negative when it did not come in 10 s.
 double TimeToFirstFrame(const char* game, const TBitmap& frame, XScreen& screen) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("pelmar-startup-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const ScratchFolder folder("pelmar-startup", ScratchFolder::Stay);
   const auto start = Clock::now();
-  const pid_t pid = StartGame(game, folder);
+  const pid_t pid = StartGame(game, folder.Path());
   double ms = -1;
   while (Clock::now() - start < std::chrono::seconds(10)) {
     if (screen.Shows(frame)) {
@@ -130,7 +128,6 @@ double TimeToFirstFrame(const char* game, const TBitmap& frame, XScreen& screen)
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
-  fs::remove_all(folder);
   return ms;
 }
 

@@ -14,6 +14,7 @@
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/screen_saver.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +23,11 @@ namespace {
 class Desktop : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pelmar-desktop-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "play");
     fs::copy(PELMAR_SOUND_DIR, folder_ / "play" / "Muzik");
     CurrentLevel = 0;
     ResetGame();
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   fs::path Play() const { return folder_ / "play"; }
   std::string Read(const fs::path& file) const {
@@ -37,7 +35,7 @@ class Desktop : public testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-desktop", ScratchFolder::Stay};
 };
 
 TEST_F(Desktop, OnWaylandTheGamePlaysFullScreenAndSaves) {

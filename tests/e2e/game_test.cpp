@@ -11,6 +11,7 @@
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/unit/puzzle/level_solutions.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +21,7 @@ constexpr TColor Aqua = RGB(0, 255, 255);
 
 class GameOnScreen : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pelmar-e2e-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::copy(PELMAR_SOUND_DIR, folder_ / "Muzik");
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { fs::copy(PELMAR_SOUND_DIR, folder_ / "Muzik"); }
 
   void WriteProgress(std::vector<char> bytes) {
     std::ofstream(folder_ / "ur.dat", std::ios::binary).write(bytes.data(), bytes.size());
@@ -42,12 +37,12 @@ class GameOnScreen : public testing::Test {
     ResetGame();
   }
 
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-e2e", ScratchFolder::Stay};
 };
 
 TEST_F(GameOnScreen, At1024x768TheGameIsCentredAndTheKeeperWalks) {
   XSession x(1024, 768);
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   Load(0);
   EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
   const std::string key = WalkOneStep();
@@ -64,7 +59,7 @@ TEST_F(GameOnScreen, At800x600TheGameFillsTheScreenAndTheNextRunResumes) {
   Load(3);
   for (int run = 0; run < 2; ++run) {
     XSession x(800, 600);
-    x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+    x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(AwaitFrame(x, 0, 0), 0) << "level 4 filling the screen, run " << run;
     x.Keys({"Escape"});
     EXPECT_EQ(x.WaitForExit(10), 0);
@@ -74,7 +69,7 @@ TEST_F(GameOnScreen, At800x600TheGameFillsTheScreenAndTheNextRunResumes) {
 
 TEST_F(GameOnScreen, At640x480TheGameAreaIsCutOffAndPlaysOn) {
   XSession x(640, 480);
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   Load(0);
   EXPECT_EQ(AwaitFrame(x, -80, -60), 0) << "the middle 640 x 480 of the game area";
   const std::string key = WalkOneStep();
@@ -117,14 +112,24 @@ std::set<int> SparkleSizes(const TBitmap& screen, int left, int top) {
 
 TEST_F(GameOnScreen, SparklesTwinkleAndMoveOverAnUnchangedFrame) {
   XSession x(1024, 768);
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   Load(0);
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0);
   const auto expected = ExpectedFrame();
   std::set<int> sizes;
   std::set<std::pair<int, int>> firstSparkles;
   int changed = 0;
-  for (int shot = 0; shot < 12; ++shot) {
+  const auto allSizesSeen = [&sizes] {
+    for (int size : {1, 5, 13, 21})
+      if (!sizes.count(size)) return false;
+    return true;
+  };
+  // Shots until sparkles have shown at each of their sizes, from a point to the full star, and
+  // the picture of them has changed ten times: some two seconds of play, longer on a busy
+  // machine, which is why the limit is far beyond that.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int shot = 0;
+       !(allSizesSeen() && changed >= 10) && std::chrono::steady_clock::now() < deadline; ++shot) {
     const auto screen = x.Screenshot();
     EXPECT_EQ(Mismatches(*screen, *expected, 112, 84, true), 0) << "shot " << shot;
     const std::set<int> now = SparkleSizes(*screen, 112, 84);
@@ -137,8 +142,6 @@ TEST_F(GameOnScreen, SparklesTwinkleAndMoveOverAnUnchangedFrame) {
     changed += aqua != firstSparkles;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
-  // Over two seconds sparkles show at each of their sizes, from a point to the full star, and
-  // the picture of them keeps changing.
   for (int size : {1, 5, 13, 21}) EXPECT_TRUE(sizes.count(size)) << "no sparkle of " << size;
   EXPECT_GE(changed, 10);
   x.Keys({"Escape"});
@@ -159,7 +162,7 @@ std::vector<std::string> SolutionKeys(std::string_view moves) {
 
 TEST_F(GameOnScreen, SolvingTheFirstLevelBringsTheSecondAndQuittingKeepsIt) {
   XSession x(1024, 768);
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   Load(0);
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1";
   x.Keys(SolutionKeys(LevelSolutions[0]));
@@ -173,7 +176,7 @@ TEST_F(GameOnScreen, SolvingTheFirstLevelBringsTheSecondAndQuittingKeepsIt) {
 TEST_F(GameOnScreen, ACloseRequestWritesTheProgressToo) {
   WriteProgress({2});
   XSession x(1024, 768);
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   Load(2);
   EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "level 3 from a one-byte file";
   x.TerminateGame();

@@ -12,6 +12,7 @@
 
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +35,11 @@ class Robustness : public testing::TestWithParam<Surroundings> {
  protected:
   void SetUp() override {
     const Surroundings& s = GetParam();
-    folder_ = fs::temp_directory_path() / ("pelmar-robust-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     if (s.Muzik) fs::copy(PELMAR_SOUND_DIR, folder_ / "Muzik");
     if (s.ProgressIsAFolder) fs::create_directories(folder_ / "ur.dat");
     CurrentLevel = 0;
     ResetGame();
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // Waits until the screen shows the current board in its middle; the mismatches last seen.
   static int AwaitFrame(XSession& x) {
@@ -50,13 +47,13 @@ class Robustness : public testing::TestWithParam<Surroundings> {
                         GetParam().ScreenHeight / 2 - FrameHeight / 2, false);
   }
 
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-robust", ScratchFolder::Stay};
 };
 
 TEST_P(Robustness, StartsShowsLevelOnePlaysAndEndsCleanly) {
   const Surroundings& s = GetParam();
   XSession x(s.ScreenWidth, s.ScreenHeight);
-  x.StartGame(folder_, {std::string("SDL_AUDIODRIVER=") + s.AudioDriver});
+  x.StartGame(folder_.Path(), {std::string("SDL_AUDIODRIVER=") + s.AudioDriver});
   ASSERT_EQ(AwaitFrame(x), 0) << "level 1 in the middle of the screen";
   const std::string key = WalkOneStep();
   ASSERT_FALSE(key.empty());

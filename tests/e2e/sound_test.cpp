@@ -18,6 +18,7 @@
 #include "puzzle/levels.h"
 #include "tests/e2e/x_session.h"
 #include "tests/unit/support/disk_audio.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace disk_audio;
@@ -109,13 +110,9 @@ std::optional<PushPlan> PlanAPush(const Board& board) {
 class GameHeard : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pelmar-e2e-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no scratch directory in " << pattern;
-    folder_ = pattern;
     fs::copy(PELMAR_SOUND_DIR, folder_ / "Muzik");
     std::ofstream(folder_ / "ur.dat", std::ios::binary).write("\0\0\0\0", 4);  // level 1
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   fs::path Recording() const { return folder_ / "played.raw"; }
 
@@ -147,7 +144,7 @@ class GameHeard : public testing::Test {
     return true;
   }
 
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-e2e-sound", ScratchFolder::Stay};
 };
 
 TEST_F(GameHeard, AStepAndAPushOnTheFirstLevelAreHeard) {
@@ -160,7 +157,8 @@ TEST_F(GameHeard, AStepAndAPushOnTheFirstLevelAreHeard) {
   const Samples push = DecodeCue(AssetCue("sunduk.wav"));
 
   XSession x(1024, 768);
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + Recording().string()});
+  x.StartGame(folder_.Path(),
+              {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + Recording().string()});
   ASSERT_TRUE(AwaitWindow(x)) << "the game's window did not come up";
   x.Keys({plan->Step});
   EXPECT_TRUE(AwaitHeard(x, step)) << "the step (" << plan->Step << ") was not heard";

@@ -1,22 +1,17 @@
 // libFuzzer target: the progress file holds arbitrary bytes. ReadProgress must never crash and
 // must always leave CurrentLevel a level index, one that the level tables can be indexed with.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "puzzle/board.h"
 #include "puzzle/progress.h"
+#include "tests/unit/support/scratch_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // ReadProgress reads the file in the working folder: give the fuzzer a folder of its own.
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("pelmar-fuzz-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
+  // ReadProgress reads the file in the working folder: give the fuzzer a folder of its own,
+  // removed when the run ends.
+  static const ScratchFolder folder("pelmar-fuzz");
   return 0;
 }
 

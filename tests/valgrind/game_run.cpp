@@ -12,6 +12,7 @@
 
 #include "app/upelmar.h"
 #include "platform/application.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -63,12 +64,8 @@ class Script {
 int main() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const fs::path folder =
-      fs::temp_directory_path() / ("pelmar-memcheck-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const ScratchFolder folder("pelmar-memcheck");
   fs::copy(PELMAR_SOUND_DIR, folder / "Muzik");
-  fs::current_path(folder);
 
   // The entry routine's steps, with the script set on the window before the loop runs.
   Application->Initialize();
@@ -77,8 +74,6 @@ int main() {
   Script script(*Form1);
   Application->Run();
   DestroyApplication();
-  fs::current_path(fs::temp_directory_path());
-  fs::remove_all(folder);
   if (!script.Done()) {
     std::fprintf(stderr, "game_run: the run ended before its last key\n");
     return 1;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/unit/puzzle/puzzle_fixture.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace {
 
@@ -59,25 +60,13 @@ class ProgressFileTest : public PuzzleTest {
  protected:
   void SetUp() override {
     PuzzleTest::SetUp();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "pelmar-progress-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     // Others may look in, so an ordinary user reaches the file; nobody but its owner may write.
-    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::current_path(folder_);
-  }
-
-  void TearDown() override {
-    fs::current_path(home_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-    PuzzleTest::TearDown();
+    fs::permissions(folder_.Path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
 
  private:
-  fs::path home_;
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-progress"};
 };
 
 struct ReadCase {
