@@ -33,11 +33,6 @@ class CueFolder : public ScratchFolder {
   }
 };
 
-// Time enough for a short cue, started asynchronously, to play out.
-void LetPlay() {
-  std::this_thread::sleep_for(600ms);
-}
-
 class DiskPlayback : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,6 +50,21 @@ class DiskPlayback : public ::testing::Test {
 
   const fs::path& Dir() const { return dir_.Path(); }
 
+  // Waits until a cue started asynchronously has been played out whole, however long a busy
+  // machine takes: until the recording on disk holds it (the driver's buffered stream keeps
+  // the last few kilobytes back, but the device plays silence after the cue and so pushes them
+  // out). The limit only keeps a broken playback from hanging the test.
+  void LetPlay(const Samples& cue) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (Find(ReadRecording(dir_.Path() / "played.raw"), cue) == NotFound) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the cue never came out whole";
+        return;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
   const Samples step_ = DecodeCue(AssetCue("hod.wav"));
   const Samples push_ = DecodeCue(AssetCue("sunduk.wav"));
   const Samples level_ = DecodeCue(AssetCue("newur.wav"));
@@ -65,7 +75,7 @@ class DiskPlayback : public ::testing::Test {
 
 TEST_F(DiskPlayback, AsyncStepPlaysOnAfterTheCallAndIsWrittenOutWhole) {
   EXPECT_TRUE(PlaySound("Muzik\\hod.wav", SND_ASYNC));
-  LetPlay();
+  LetPlay(step_);
   const Samples played = Played();
   const size_t at = Find(played, step_);
   ASSERT_NE(at, NotFound);
@@ -74,8 +84,11 @@ TEST_F(DiskPlayback, AsyncStepPlaysOnAfterTheCallAndIsWrittenOutWhole) {
 }
 
 TEST_F(DiskPlayback, AsyncCallReturnsBeforeTheSoundHasPlayed) {
-  EXPECT_TRUE(PlaySound("Muzik\\newur.wav", SND_ASYNC));
-  EXPECT_EQ(Find(Played(), level_), NotFound);
+  // 20 s long, so that no pause of a busy machine between the call and the look lets it end.
+  const Samples tone = Tone(437, 20.0, AudioRate);
+  WriteWav(Dir() / "Muzik" / "long.wav", tone, AudioRate, 1);
+  EXPECT_TRUE(PlaySound("Muzik\\long.wav", SND_ASYNC));
+  EXPECT_EQ(Find(Played(), tone), NotFound);
 }
 
 TEST_F(DiskPlayback, SyncCallReturnsOnceTheWholeSoundIsOut) {
@@ -86,7 +99,7 @@ TEST_F(DiskPlayback, SyncCallReturnsOnceTheWholeSoundIsOut) {
 TEST_F(DiskPlayback, SyncStepEndsBeforeTheNextCueStartsAndNotLongBefore) {
   EXPECT_TRUE(PlaySound("Muzik\\hod.wav", SND_SYNC));
   EXPECT_TRUE(PlaySound("Muzik\\sunduk.wav", SND_ASYNC));
-  LetPlay();
+  LetPlay(push_);
   const Samples played = Played();
   const size_t step = Find(played, step_);
   ASSERT_NE(step, NotFound);
@@ -101,7 +114,7 @@ TEST_F(DiskPlayback, SyncStepEndsBeforeTheNextCueStartsAndNotLongBefore) {
 TEST_F(DiskPlayback, PushRightAfterTheStepCutsTheStepShort) {
   EXPECT_TRUE(PlaySound("Muzik\\hod.wav", SND_ASYNC));
   EXPECT_TRUE(PlaySound("Muzik\\sunduk.wav", SND_ASYNC));
-  LetPlay();
+  LetPlay(push_);
   const Samples played = Played();
   const size_t push = Find(played, push_);
   ASSERT_NE(push, NotFound);
@@ -113,12 +126,13 @@ TEST_F(DiskPlayback, PushRightAfterTheStepCutsTheStepShort) {
 }
 
 TEST_F(DiskPlayback, NewCueCutsThePlayingOneWhereItHasGot) {
-  const Samples tone = Tone(437, 2.0, AudioRate);
+  // Long, so that it is still playing when the push comes, however late that is.
+  const Samples tone = Tone(437, 20.0, AudioRate);
   WriteWav(Dir() / "Muzik" / "long.wav", tone, AudioRate, 1);
   EXPECT_TRUE(PlaySound("Muzik\\long.wav", SND_ASYNC));
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(PlaySound("Muzik\\sunduk.wav", SND_ASYNC));
-  LetPlay();
+  LetPlay(push_);
   const Samples played = Played();
   const size_t start = Find(played, Samples(tone.begin(), tone.begin() + 4096));
   const size_t push = Find(played, push_);
