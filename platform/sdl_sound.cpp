@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,11 +33,29 @@ struct Voice {
   Uint64 LastBuffer = 0;  // the device buffer that took the last sample; 0 while some remain
 };
 
+// How long the device goes on taking silence after the voice has played out before its thread
+// is held: long enough for what the driver still holds to go out (a sound server's queue, the
+// buffered file of SDL's disk driver), short next to the pause between two moves.
+constexpr Uint64 RestAfterBuffers = 22;  // about 0.25 s
+// A lost device is looked for again at most this often.
+constexpr Uint64 ReopenEveryMs = 1000;
+// A cue waiting this long for the device to take a sample means the device has stalled.
+constexpr Uint64 StallMs = 2000;
+
 struct AudioOutput {
   bool Subsystem = false;  // SDL's audio subsystem is initialised
   SDL_AudioDeviceID Device = 0;
-  Uint64 Buffers = 0;  // device buffers filled so far
+  std::atomic<Uint64> Buffers = 0;  // device buffers filled so far
   Voice Cue;
+  // The game thread holds the device lock while nothing plays, so that SDL's audio thread
+  // waits on it instead of waking for every buffer of silence (SDL keeps a paused device's
+  // thread running).
+  bool Resting = false;
+  bool Lost = false;       // the device went away; another is looked for
+  bool Stalled = false;    // the device has stopped asking for samples, though a cue waits
+  Uint64 LastTry = 0;      // when a device was last looked for, in SDL ticks
+  Uint64 SeenBuffers = 0;  // Buffers as the game thread last saw it
+  Uint64 SeenAt = 0;       // when Buffers was last seen to move or a cue started
 };
 AudioOutput audio;
 
@@ -48,9 +67,9 @@ void FillBuffer(void*, Uint8* stream, int length) {
   std::copy_n(cue.Pcm.data() + cue.Played, given, out);
   std::fill(out + given, out + wanted, Sint16{0});
   cue.Played += given;
-  ++audio.Buffers;
+  const Uint64 buffers = audio.Buffers.fetch_add(1, std::memory_order_relaxed) + 1;
   if (cue.Played == cue.Pcm.size() && cue.LastBuffer == 0) {
-    cue.LastBuffer = audio.Buffers;
+    cue.LastBuffer = buffers;
   }
 }
 
@@ -124,12 +143,17 @@ const Samples& StandIn() {
   return chime;
 }
 
-// Puts `pcm` on the voice, cutting off whatever still plays there.
+// Puts `pcm` on the voice, cutting off whatever still plays there, and lets a resting audio
+// thread go on.
 void Start(Samples pcm) {
-  SDL_LockAudioDevice(audio.Device);
+  if (!audio.Resting) {
+    SDL_LockAudioDevice(audio.Device);
+  }
+  audio.Resting = false;
   std::swap(audio.Cue.Pcm, pcm);
   audio.Cue.Played = 0;
   audio.Cue.LastBuffer = 0;
+  audio.SeenAt = SDL_GetTicks64();
   SDL_UnlockAudioDevice(audio.Device);
 }  // the cut-off cue's samples are freed here, outside the lock
 
@@ -144,7 +168,7 @@ void WaitUntilPlayedOut() {
     const bool done = audio.Cue.LastBuffer != 0 && audio.Buffers > audio.Cue.LastBuffer;
     const size_t left = audio.Cue.Pcm.size() - audio.Cue.Played;
     SDL_UnlockAudioDevice(audio.Device);
-    if (done || SDL_GetTicks64() > deadline ||
+    if (done || audio.Stalled || SDL_GetTicks64() > deadline ||
         SDL_GetAudioDeviceStatus(audio.Device) != SDL_AUDIO_PLAYING) {
       return;
     }
@@ -202,31 +226,128 @@ SDL_AudioDeviceID OpenDevice() {
   return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
 }
 
+// Takes `device` as the one the cues play on, with an empty voice, and starts it.
+void UseDevice(SDL_AudioDeviceID device) {
+  audio.Device = device;
+  audio.Buffers = 0;
+  audio.Cue = Voice{};
+  audio.Resting = false;
+  audio.Lost = false;
+  audio.Stalled = false;
+  audio.SeenBuffers = 0;
+  audio.SeenAt = SDL_GetTicks64();
+  if (device != 0) {
+    SDL_PauseAudioDevice(device, 0);
+  }
+}
+
+// Closes the device, letting its thread go first: closing waits for that thread, which would
+// otherwise wait on the lock this thread holds.
+void CloseDevice() {
+  if (audio.Device == 0) {
+    return;
+  }
+  if (audio.Resting) {
+    SDL_UnlockAudioDevice(audio.Device);
+  }
+  SDL_CloseAudioDevice(audio.Device);
+  UseDevice(0);
+}
+
+// SDL marks a device it can no longer write to (a sound server gone, a headset pulled out) as
+// stopped; its thread then goes on calling back into the void. The device is closed and
+// another looked for.
+void DropLostDevice(Uint64 now) {
+  CloseDevice();
+  audio.Lost = true;
+  audio.LastTry = now;
+  std::fprintf(stderr, "Pelmar: sound lost: the audio device went away\n");
+}
+
+void LookForDevice(Uint64 now) {
+  if (now - audio.LastTry < ReopenEveryMs) {
+    return;
+  }
+  audio.LastTry = now;
+  const SDL_AudioDeviceID device = OpenDevice();
+  if (device == 0) {
+    return;
+  }
+  UseDevice(device);
+  std::fprintf(stderr, "Pelmar: sound is back\n");
+}
+
+// A device whose thread has stopped asking for samples (a sound server that hangs) cannot be
+// closed: closing waits for that thread, and so would the game. Opening another would hang the
+// same way on the server. It is left as it is, and it goes on by itself once the server does.
+void WatchForStall(Uint64 now) {
+  const Uint64 buffers = audio.Buffers.load(std::memory_order_relaxed);
+  if (buffers != audio.SeenBuffers) {
+    audio.SeenBuffers = buffers;
+    audio.SeenAt = now;
+    if (audio.Stalled) {
+      audio.Stalled = false;
+      std::fprintf(stderr, "Pelmar: sound is back\n");
+    }
+  } else if (!audio.Stalled && now - audio.SeenAt > StallMs) {
+    audio.Stalled = true;
+    std::fprintf(stderr, "Pelmar: sound lost: the audio device stopped taking samples\n");
+  }
+}
+
+// Holds the audio thread once the voice has played out and the silence after it has gone out
+// too; Start lets it go again. The thread then waits on the lock at its next buffer and the
+// driver underruns on silence, which a sound server does not mind.
+void RestWhenQuiet() {
+  SDL_LockAudioDevice(audio.Device);
+  const Voice& cue = audio.Cue;
+  const bool quiet =
+      cue.Played == cue.Pcm.size() && cue.LastBuffer != 0 &&
+      audio.Buffers.load(std::memory_order_relaxed) >= cue.LastBuffer + RestAfterBuffers;
+  if (quiet) {
+    audio.Resting = true;
+  } else {
+    SDL_UnlockAudioDevice(audio.Device);
+  }
+}
+
 }  // namespace
 
 void OpenAudioDevice() {
   if (audio.Device != 0) {
     return;
   }
-  const bool subsystem = audio.Subsystem;
-  audio = AudioOutput{};
-  audio.Subsystem = subsystem;
-  audio.Device = OpenDevice();
-  if (audio.Device == 0) {
+  const SDL_AudioDeviceID device = OpenDevice();
+  UseDevice(device);
+  if (device == 0) {
     std::fprintf(stderr, "Pelmar: no sound: %s\n", SDL_GetError());
-    return;
   }
-  SDL_PauseAudioDevice(audio.Device, 0);
 }
 
 void CloseAudioDevice() {
-  if (audio.Device != 0) {
-    SDL_CloseAudioDevice(audio.Device);
-  }
+  CloseDevice();
   if (audio.Subsystem) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.Subsystem = false;
   }
-  audio = AudioOutput{};
+}
+
+void TendAudioDevice() {
+  const Uint64 now = SDL_GetTicks64();
+  if (audio.Device == 0) {
+    if (audio.Lost) {
+      LookForDevice(now);
+    }
+    return;
+  }
+  if (SDL_GetAudioDeviceStatus(audio.Device) == SDL_AUDIO_STOPPED) {
+    DropLostDevice(now);
+    return;
+  }
+  if (!audio.Resting) {
+    WatchForStall(now);
+    RestWhenQuiet();
+  }
 }
 
 bool PlaySound(const char* name, unsigned flags) {

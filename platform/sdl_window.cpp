@@ -160,6 +160,7 @@ class SdlWindowSystem : public TWindowSystem {
   }
 
   bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) override {
+    TendAudioDevice();
     SDL_Event e;
     const int timeout =
         timeoutMs < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(timeoutMs, 1 << 30));
