@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <optional>
@@ -295,6 +296,13 @@ void WatchForStall(Uint64 now) {
   }
 }
 
+// A device of ALSA's own underruns when its thread is held, and alsa-lib says so on stderr at
+// the next cue; sound servers and SDL's disk and dummy drivers do not mind.
+bool MayRest() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return driver == nullptr || std::strcmp(driver, "alsa") != 0;
+}
+
 // Holds the audio thread once the voice has played out and the silence after it has gone out
 // too; Start lets it go again. The thread then waits on the lock at its next buffer and the
 // driver underruns on silence, which a sound server does not mind.
@@ -346,7 +354,7 @@ void TendAudioDevice() {
   }
   if (!audio.Resting) {
     WatchForStall(now);
-    RestWhenQuiet();
+    if (MayRest()) RestWhenQuiet();
   }
 }
 
