@@ -26,7 +26,7 @@ void TApplication::Initialize() {
     std::atexit(DestroyApplication);
     atExitRegistered = true;
   }
-  windowSystem_ = OpenSdlWindowSystem();
+  windowSystem_ = OpenWindowSystem();
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -87,7 +87,7 @@ void TApplication::HandleMessage() {
 void TApplication::Dispatch(const WsEvent& event) {
   switch (event.Kind) {
     case WsEvent::KeyDown:
-      KeyDown(event.Key, event.Shift);
+      KeyDown(event.Key);
       break;
     case WsEvent::Quit:
       if (mainForm_ != nullptr) mainForm_->Close();
@@ -100,9 +100,9 @@ void TApplication::Dispatch(const WsEvent& event) {
   }
 }
 
-void TApplication::KeyDown(WORD key, TShiftState shift) {
+void TApplication::KeyDown(WORD key) {
   if (mainForm_ == nullptr || !mainForm_->OnKeyDown) return;
-  GuardedCall([&] { mainForm_->OnKeyDown(mainForm_, key, shift); });
+  GuardedCall([&] { mainForm_->OnKeyDown(mainForm_, key, TShiftState{}); });
 }
 
 // Of the timers that are due, the one that fell due first.

@@ -48,7 +48,7 @@ class TApplication : public TComponent {
  private:
   void AddForm(TForm* form);
   void Dispatch(const WsEvent& event);
-  void KeyDown(WORD key, TShiftState shift);
+  void KeyDown(WORD key);
   TTimer* DueTimer(std::int64_t now);
   std::int64_t MsUntilNextTick(std::int64_t now);
 

@@ -120,11 +120,10 @@ class TPaintBox : public TControl, public TCanvasTarget {
   TCanvas canvas_;
 };
 
+// A container of controls; a hidden one hides them all.
 class TPanel : public TControl {
  public:
   using TControl::TControl;
-  TColor Color = clSilver;
-  int TabOrder = 0;
 };
 
 // A timer whose ticks arrive through the application's event loop.
@@ -159,9 +158,8 @@ class TForm : public TControl {
 
   std::string Caption;
   TColor Color = clSilver;
-  TBorderStyle BorderStyle = bsSizeable;
+  TBorderStyle BorderStyle = bsSizeable;  // the window has a frame unless bsNone
   TWindowState WindowState = wsNormal;
-  TPosition Position = poDesigned;
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TKeyEvent OnKeyDown;

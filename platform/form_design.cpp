@@ -45,13 +45,9 @@ void MakeComponent(TForm& form, const ControlDesign& design,
     case ControlClass::PaintBox:
       Place(*form.Make<TPaintBox>(design.Name), form, design);
       break;
-    case ControlClass::Panel: {
-      auto* panel = form.Make<TPanel>(design.Name);
-      Place(*panel, form, design);
-      panel->Color = design.Color;
-      panel->TabOrder = design.TabOrder;
+    case ControlClass::Panel:
+      Place(*form.Make<TPanel>(design.Name), form, design);
       break;
-    }
     case ControlClass::Timer: {
       auto* timer = form.Make<TTimer>(design.Name);
       timer->OnTimer = NotifyHandler(methods, design.OnTimer);
@@ -71,11 +67,10 @@ void LoadDesign(TForm& form, const FormDesign& design, std::span<const Published
   form.BorderStyle = design.BorderStyle;
   form.Caption = design.Caption;
   form.Color = design.Color;
-  form.Position = design.Position;
   form.OnCreate = NotifyHandler(methods, design.OnCreate);
   form.OnDestroy = NotifyHandler(methods, design.OnDestroy);
   if (design.OnKeyDown != nullptr) form.OnKeyDown = FindMethod(methods, design.OnKeyDown).Key;
   for (const ControlDesign& control : design.Controls) MakeComponent(form, control, methods);
   form.SetClientSize(design.ClientWidth, design.ClientHeight);
-  Application->WindowSystem().CreateWindow(form.Caption, design.Icon);
+  Application->WindowSystem().CreateWindow(form.Caption, design.Icon, form.BorderStyle == bsNone);
 }

@@ -1,6 +1,10 @@
 // A window's stored design: the form's settings and its components, as plain data, and the
 // loader that makes them. Handlers are named in the design and found in the form's table of
 // published methods.
+//
+// The design is kept whole, as it was stored. Settings marked "stored only" change nothing in
+// this program, and nothing reads them: a hidden panel's colour and tab order, the font of a
+// window that draws no text, the place of a window that is always maximised.
 #pragma once
 
 #include <span>
@@ -20,8 +24,8 @@ struct ControlDesign {
   int Height;
   TAlign Align = alNone;
   bool Visible = true;
-  TColor Color = clSilver;        // panels
-  int TabOrder = 0;               // panels
+  TColor Color = clSilver;        // panels; stored only
+  int TabOrder = 0;               // panels; stored only
   const char* Picture = nullptr;  // picture controls: the built-in picture's name
   int Interval = 1000;            // timers
   bool Enabled = true;            // timers
@@ -37,7 +41,7 @@ struct FontDesign {
 
 struct FormDesign {
   const char* Name;
-  const char* ClassName;
+  const char* ClassName;  // stored only
   int Left;
   int Top;
   int ClientWidth;
@@ -45,15 +49,15 @@ struct FormDesign {
   TBorderStyle BorderStyle;
   const char* Caption;
   TColor Color;
-  FontDesign Font;
-  bool OldCreateOrder;
-  TPosition Position;
+  FontDesign Font;      // stored only
+  bool OldCreateOrder;  // stored only: OnCreate always runs once the form is whole
+  TPosition Position;   // stored only
   const char* OnCreate;
   const char* OnDestroy;
   const char* OnKeyDown;
-  int PixelsPerInch;
-  int TextHeight;
-  const char* Icon;  // the built-in icon's name
+  int PixelsPerInch;  // stored only
+  int TextHeight;     // stored only
+  const char* Icon;   // the built-in icon's name
   std::span<const ControlDesign> Controls;
 };
 

@@ -13,6 +13,6 @@ constexpr WORD VK_RIGHT = 39;
 constexpr WORD VK_DOWN = 40;
 constexpr WORD VK_DELETE = 46;
 
-// The state of the modifier keys and mouse buttons at a key event.
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+// The state of the modifier keys at a key event. The game ignores modifiers, so the event always
+// carries the empty set.
 using TShiftState = unsigned;

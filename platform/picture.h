@@ -15,7 +15,3 @@ std::unique_ptr<TBitmap> LoadPicture(std::string_view name);
 std::unique_ptr<TBitmap> LoadPictureFile(const std::string& path);
 // Writes the bitmap as a PNG file. Throws Exception on failure.
 void SavePicturePng(const TBitmap& bitmap, const std::string& path);
-// Writes the built-in icon of that name as a size x size PNG with its transparency. Each pixel
-// of the icon as drawn is repeated (nearest neighbour), never blended, so the desktop's larger
-// icons keep the hard edges of the 32 px one. Throws Exception on failure.
-void SaveIconPng(std::string_view name, int size, const std::string& path);

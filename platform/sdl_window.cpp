@@ -17,14 +17,6 @@
 
 namespace {
 
-TShiftState ShiftState(Uint16 mod) {
-  TShiftState shift = 0;
-  if (mod & KMOD_SHIFT) shift |= ssShift;
-  if (mod & KMOD_ALT) shift |= ssAlt;
-  if (mod & KMOD_CTRL) shift |= ssCtrl;
-  return shift;
-}
-
 // SDL falls back to an invisible driver when no display is reachable; a game there would run
 // unseen. Only a driver asked for by name counts then.
 bool IsInvisibleDriver(const char* driver) {
@@ -121,9 +113,9 @@ class SdlWindowSystem : public TWindowSystem {
   int ScreenWidth() override { return screenWidth_; }
   int ScreenHeight() override { return screenHeight_; }
 
-  void CreateWindow(const std::string& caption, const char* icon) override {
+  void CreateWindow(const std::string& caption, const char* icon, bool borderless) override {
     window_ = SDL_CreateWindow(caption.c_str(), 0, 0, screenWidth_, screenHeight_,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+                               SDL_WINDOW_HIDDEN | (borderless ? SDL_WINDOW_BORDERLESS : 0));
     if (window_ == nullptr)
       throw Exception(std::string("Cannot open the window: ") + SDL_GetError());
     SetIcon(icon);
@@ -189,8 +181,7 @@ class SdlWindowSystem : public TWindowSystem {
   WsEvent Translate(const SDL_Event& e) {
     switch (e.type) {
       case SDL_KEYDOWN:
-        return WsEvent{WsEvent::KeyDown, VirtualKey(e.key.keysym.sym, e.key.keysym.mod),
-                       ShiftState(e.key.keysym.mod)};
+        return WsEvent{WsEvent::KeyDown, VirtualKey(e.key.keysym.sym, e.key.keysym.mod)};
       case SDL_QUIT:
         return WsEvent{WsEvent::Quit};
       case SDL_WINDOWEVENT:
@@ -241,6 +232,6 @@ class SdlWindowSystem : public TWindowSystem {
 
 }  // namespace
 
-std::unique_ptr<TWindowSystem> OpenSdlWindowSystem() {
+std::unique_ptr<TWindowSystem> OpenWindowSystem() {
   return std::make_unique<SdlWindowSystem>();
 }

@@ -1,5 +1,7 @@
 // What the controls need of the window system: one window on the screen, its pixels, its events
-// and a clock. The SDL back end supplies it; nothing here knows SDL.
+// and a clock. A back end supplies it, chosen when the program is linked: the SDL one for the
+// game (platform/sdl_*), the headless one, which draws into memory, for tests and tools
+// (platform/headless*). Nothing here knows SDL.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 struct WsEvent {
   enum Kind { None, KeyDown, Quit, Expose } Kind = None;
   WORD Key = 0;
-  TShiftState Shift = 0;
 };
 
 class TWindowSystem {
@@ -20,8 +21,9 @@ class TWindowSystem {
   virtual ~TWindowSystem() = default;
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
-  // The one window, hidden and borderless, with the built-in icon of that name.
-  virtual void CreateWindow(const std::string& caption, const char* icon) = 0;
+  // The one window, hidden, with the built-in icon of that name; without a frame when
+  // `borderless`.
+  virtual void CreateWindow(const std::string& caption, const char* icon, bool borderless) = 0;
   // Shows the window; maximised, it covers the screen.
   virtual void ShowWindow(bool maximized) = 0;
   // The window's pixels, XRGB8888, client coordinates.
@@ -34,5 +36,6 @@ class TWindowSystem {
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
 };
 
-// The SDL back end. Throws Exception when no display can be opened.
-std::unique_ptr<TWindowSystem> OpenSdlWindowSystem();
+// Opens the window system of the back end the program is linked with. Throws Exception when
+// it cannot (no display).
+std::unique_ptr<TWindowSystem> OpenWindowSystem();

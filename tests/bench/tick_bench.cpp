@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "display/builtin_pictures.h"
 #include "display/compositor.h"
 #include "display/random.h"
 #include "display/sparkles.h"
 #include "platform/pixel_memory.h"
 #include "puzzle/board.h"
+#include "tools/pictures/builtin_pictures.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Scene {
   Scene() {
     back.Canvas()->Brush.Color = clBlack;
     SeedRandom(1);
-    SeedSparkles(pictures.SparkleSheet().Canvas());
+    SeedSparkles(pictures.Image("Im_z").Canvas());
     CurrentLevel = 0;
     ResetGame();
   }

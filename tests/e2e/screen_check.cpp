@@ -23,7 +23,7 @@ std::unique_ptr<TBitmap> ExpectedFrame() {
 }
 
 int Mismatches(const TBitmap& screen, const TBitmap& frame, int left, int top, bool margins) {
-  const TBitmap& brick = Pictures().BrickTile();
+  const TBitmap& brick = *Pictures().Image("Im_Kir").Picture();
   int wrong = 0;
   for (int y = 0; y < screen.Height(); ++y) {
     for (int x = 0; x < screen.Width(); ++x) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "display/builtin_pictures.h"
 #include "tests/e2e/x_session.h"
+#include "tools/pictures/builtin_pictures.h"
 
 // The built-in pictures, loaded once.
 const BuiltInPictures& Pictures();

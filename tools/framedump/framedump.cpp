@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "display/builtin_pictures.h"
 #include "display/compositor.h"
 #include "display/random.h"
 #include "display/sparkles.h"
 #include "platform/exception.h"
 #include "platform/picture.h"
 #include "puzzle/board.h"
+#include "tools/pictures/builtin_pictures.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     TBitmap frame(FrameWidth, FrameHeight);
     frame.Canvas()->Brush.Color = clBlack;
     SeedRandom(2026);
-    SeedSparkles(pictures.SparkleSheet().Canvas());
+    SeedSparkles(pictures.Image("Im_z").Canvas());
     std::filesystem::create_directories(folder);
     for (int level = 0; level < LevelCount; ++level) {
       CurrentLevel = level;

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless.h"
 #include "platform/sound.h"
 #include "puzzle/board.h"
 #include "puzzle/cell.h"
 #include "puzzle/levels.h"
 #include "puzzle/move.h"
 #include "puzzle/sound_cues.h"
-#include "tests/unit/support/sound_log.h"
 #include "tests/unit/support/squares.h"
 
 using Picture = std::vector<std::string_view>;

@@ -1,8 +1,10 @@
-// The program icon MAINICON: one 32 x 32 image in 16 colours with its transparency mask.
+// The program icon MAINICON: one 32 x 32 image in 16 colours with its transparency mask, and
+// the window's reading of it through SDL2_image.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -105,21 +107,22 @@ TEST_F(IconTest, ShowsTheBoxTilesChestInOlive) {
 
 // The window gets its icon through SDL2_image, which must read it.
 TEST_F(IconTest, DecodesWithTheLibraryThatSetsTheWindowIcon) {
-  const std::string path = testing::TempDir() + "/MAINICON.ico";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(icon_->Data),
-              static_cast<std::streamsize>(icon_->Size));
-  }
-  const auto decoded = LoadPictureFile(path);
-  std::remove(path.c_str());
-  ASSERT_EQ(decoded->Width(), Size);
-  ASSERT_EQ(decoded->Height(), Size);
-  for (int y = 0; y < Size; ++y)
+  SDL_Surface* read =
+      IMG_Load_RW(SDL_RWFromConstMem(icon_->Data, static_cast<int>(icon_->Size)), 1);
+  ASSERT_NE(read, nullptr) << IMG_GetError();
+  SDL_Surface* decoded = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_XRGB8888, 0);
+  SDL_FreeSurface(read);
+  ASSERT_EQ(decoded->w, Size);
+  ASSERT_EQ(decoded->h, Size);
+  for (int y = 0; y < Size; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(decoded->pixels) + y * decoded->pitch);
     for (int x = 0; x < Size; ++x)
       if (!Transparent(x, y)) {
-        EXPECT_EQ(Name(decoded->Pixel(x, y)), Name(Colour(x, y))) << x << "," << y;
+        EXPECT_EQ(Name(row[x] & 0xFFFFFF), Name(Colour(x, y))) << x << "," << y;
       }
+  }
+  SDL_FreeSurface(decoded);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The game's pictures loaded from the built-in files into picture controls of their own, for
-// the tools, tests and benchmarks that compose frames without the game window.
+// the tools, tests and benchmarks that compose frames without the game window. Each is found by
+// the name of the control that holds it in the window's design.
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "display/compositor.h"
@@ -10,9 +12,9 @@
 class BuiltInPictures {
  public:
   BuiltInPictures();
+  // The control of that name ("Im_z", "Im_Kir"); throws Exception for a name the design lacks.
+  TImage& Image(std::string_view name) const;
   const FramePictures& Frame() const { return frame_; }
-  TImage& SparkleSheet() const { return *images_[7]; }                 // Im_z
-  const TBitmap& BrickTile() const { return *images_[8]->Picture(); }  // Im_Kir
 
  private:
   std::vector<std::unique_ptr<TImage>> images_;
