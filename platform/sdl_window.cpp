@@ -38,11 +38,13 @@ bool X11Ahead() {
 //   UTF-8 locale), is parsed whenever the input method opens, which takes 25 ms here. The game
 //   reads key presses, never text; with an empty table no key press is held back as part of a
 //   sequence either. Only for X11: Wayland's keyboard library takes an empty table for a
-//   broken one and says so on stderr.
+//   broken one and says so on stderr. Measured with startup_probe (1024 x 768 Xvfb, two rounds
+//   of 12 starts): exec to first frame 78 to 89 ms with the empty table, 107 to 108 ms without.
 // - With no session bus named and none at its usual place, libdbus tries to launch one for the
 //   display (dbus-launch, a fork and a search of the path); a game should not start daemons. A
 //   bus address that does not exist fails at once instead. A bus that is there is used as
-//   before.
+//   before. Measured with dbus-launch installed and no bus: 76 to 86 ms to the first frame
+//   with the address, 82 to 94 ms without it, and then a dbus-daemon stays behind the game.
 bool SessionBusThere() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
