@@ -14,6 +14,7 @@
 #include "app/entry.h"
 #include "app/upelmar.h"
 #include "platform/application.h"
+#include "tests/unit/support/game_start.h"
 #include "tests/unit/support/scratch_folder.h"
 #include "tests/unit/support/squares.h"
 
@@ -45,22 +46,6 @@ inline SDL_Keycode SdlKey(const Arrow& arrow) {
     default:
       return SDLK_DOWN;
   }
-}
-
-// The program up to its first frame, as the entry routine and the event loop bring it, with
-// no loop running: a test calls the window's handlers itself, as fast as they go.
-inline void OpenGame() {
-  Application->Initialize();
-  Application->Title = "Pelmar v1.0";
-  Application->CreateForm(Form1);
-  Application->WindowSystem().ShowWindow(true);
-  Form1->Tim_CreatTimer(Form1->Tim_Creat);
-}
-
-// Ends a run as the process's exit would: the window is destroyed, the progress file written.
-inline void CloseGame() {
-  DestroyApplication();
-  Form1 = nullptr;
 }
 
 // Runs the program through the steps, then presses Escape, and ends the run as the process's

@@ -1,5 +1,5 @@
 // The stored solutions played as a player plays them: key codes into the window's key handler,
-// a frame tick after every key, in the whole program on SDL's dummy drivers. After every key the
+// a frame tick after every key, in the whole program on the headless back end. After every key the
 // board must be what the move rule, replayed here on a copy of the board, makes of it; after the
 // last push of each level the tick must bring the next level, and after the sixth the first.
 // And each key code the handler knows, tied to what it does.
@@ -19,7 +19,8 @@
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 #include "tests/unit/puzzle/level_solutions.h"
-#include "tests/unit/support/game_run.h"
+#include "tests/unit/support/game_start.h"
+#include "tests/unit/support/scratch_folder.h"
 #include "tests/unit/support/squares.h"
 
 namespace {
@@ -108,15 +109,7 @@ void Tick() {
 
 class RunningGame : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // No sound device: the level cue is synchronous and would hold each level change for the
-    // length of the cue.
-    setenv("SDL_AUDIODRIVER", "none", 1);
-    testing::internal::CaptureStderr();  // the one line that says there is no sound
-    OpenGame();
-    testing::internal::GetCapturedStderr();
-  }
+  void SetUp() override { OpenGame(); }
   void TearDown() override { CloseGame(); }
 
   ScratchFolder folder_{"pelmar-replay"};
