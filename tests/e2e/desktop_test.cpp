@@ -53,6 +53,18 @@ TEST_F(Desktop, OnWaylandTheGamePlaysFullScreenAndSaves) {
   EXPECT_EQ(Read(folder_ / "stderr"), "") << "a clean start and end on Wayland";
 }
 
+// Where no window surface can be had (here: the one Wayland needs, forbidden from outside), the
+// game says so and ends rather than running on unseen.
+TEST_F(Desktop, WithoutAWindowSurfaceTheGameSaysSoAndEnds) {
+  XSession x(1024, 768);
+  x.StartWayland();
+  x.StartGame(Play(), {"SDL_AUDIODRIVER=dummy", "SDL_FRAMEBUFFER_ACCELERATION=0"},
+              folder_ / "stderr");
+  EXPECT_EQ(x.WaitForExit(20), 0);
+  EXPECT_NE(Read(folder_ / "stderr").find("Cannot draw in the window"), std::string::npos)
+      << Read(folder_ / "stderr");
+}
+
 // The screen saver comes as for any other window: the game holds nothing off.
 TEST_F(Desktop, TheScreenSaverComesWhileTheGameIsIdle) {
   XSession x(1024, 768);
