@@ -43,10 +43,7 @@ TEST_F(Desktop, OnWaylandTheGamePlaysFullScreenAndSaves) {
   x.StartWayland();
   x.StartGame(Play(), {"SDL_AUDIODRIVER=dummy"}, folder_ / "stderr");
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 centred, bricks over the whole screen";
-  const std::string key = WalkOneStep();
-  ASSERT_FALSE(key.empty());
-  x.Keys({key});
-  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "the keeper one square on after " << key;
+  ExpectOneStep(x, 112, 84);
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
   EXPECT_EQ(Read(Play() / "ur.dat"), std::string(4, '\0'));
@@ -95,9 +92,7 @@ TEST_F(Desktop, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstAlone) {
   EXPECT_NE(Read(folder_ / "stderr").find("another copy"), std::string::npos);
 
   // The first plays on.
-  const std::string key = WalkOneStep();
-  x.Keys({key});
-  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "the first copy still takes keys";
+  ExpectOneStep(x, 112, 84);
 
   // A copy that crashed holds nothing: the next start plays.
   kill(first, SIGKILL);

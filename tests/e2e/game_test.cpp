@@ -45,10 +45,7 @@ TEST_F(GameOnScreen, At1024x768TheGameIsCentredAndTheKeeperWalks) {
   x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   Load(0);
   EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
-  const std::string key = WalkOneStep();
-  ASSERT_FALSE(key.empty());
-  x.Keys({key});
-  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "the keeper one square on after " << key;
+  ExpectOneStep(x, 112, 84);
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
   EXPECT_EQ(Progress(), (std::vector<char>{0, 0, 0, 0}));
@@ -72,9 +69,7 @@ TEST_F(GameOnScreen, At640x480TheGameAreaIsCutOffAndPlaysOn) {
   x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   Load(0);
   EXPECT_EQ(AwaitFrame(x, -80, -60), 0) << "the middle 640 x 480 of the game area";
-  const std::string key = WalkOneStep();
-  x.Keys({key});
-  EXPECT_EQ(AwaitFrame(x, -80, -60), 0) << "the keeper moved after " << key;
+  ExpectOneStep(x, -80, -60);
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
 }

@@ -67,10 +67,7 @@ TEST_F(InstalledGame, PlaysTheInstalledSoundsAndKeepsTheProgressUnderHome) {
   CurrentLevel = 0;
   ResetGame();
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
-  const std::string key = WalkOneStep();
-  ASSERT_FALSE(key.empty());
-  x.Keys({key});
-  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "the keeper one square on after " << key;
+  ExpectOneStep(x, 112, 84);
   x.Keys({"Escape"});
   ASSERT_EQ(x.WaitForExit(10), 0);
   EXPECT_NE(Find(ReadRecording(recording), step), NotFound)

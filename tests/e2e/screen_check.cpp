@@ -1,5 +1,7 @@
 #include "tests/e2e/screen_check.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
 
@@ -65,4 +67,11 @@ std::string WalkOneStep() {
     return a.Key;
   }
   return "";
+}
+
+void ExpectOneStep(XSession& x, int left, int top, bool margins) {
+  const std::string key = WalkOneStep();
+  ASSERT_FALSE(key.empty()) << "the keeper is walled in";
+  x.Keys({key});
+  EXPECT_EQ(AwaitFrame(x, left, top, margins), 0) << "the keeper one square on after " << key;
 }

@@ -24,3 +24,7 @@ int AwaitFrame(XSession& x, int left, int top, bool margins = true);
 // The X name of an arrow key that walks the keeper onto free floor, the move made on the
 // expected board too; empty when the keeper is walled in.
 std::string WalkOneStep();
+
+// Walks the keeper one step with a real key press and expects the screen to show it at
+// (left, top).
+void ExpectOneStep(XSession& x, int left, int top, bool margins = true);
