@@ -4,6 +4,7 @@
 
 #include "app/form1_design.h"
 #include "display/compositor.h"
+#include "display/frame_damage.h"
 #include "display/random.h"
 #include "display/sparkles.h"
 #include "platform/application.h"
@@ -76,9 +77,12 @@ void TForm1::Tim_CreatTimer(TObject*) {
 }
 
 void TForm1::GameTimerTimer(TObject*) {
+  // Only what changed since the frame on the screen is composed and copied again: the clip of
+  // the damage keeps the recipe's own draws to it.
+  TCanvas& screen = *GameBox->Canvas();
+  GameBoxDamage.Begin(*BackBuffer, screen);
   ComposeFrame(*BackBuffer, FramePictures{Im_V, Im_G, ImBit, Im_R, Im_W, Im_U, Im_N});
-  const TRect frame = Rect(0, 0, FrameWidth, FrameHeight);
-  GameBox->Canvas()->CopyRect(frame, *BackBuffer->Canvas(), frame);
+  GameBoxDamage.Present(*BackBuffer, screen);
   // After the present, so the solved board stays on the screen while the level cue plays.
   AdvanceLevel();
 }

@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include <array>
+
 #include "platform/application.h"
 
 TComponent::~TComponent() {
@@ -77,11 +79,31 @@ TPixelView TPaintBox::PixelView() {
 }
 
 void TPaintBox::Changed(const TRect& rect) {
+  ChangedRects(std::span<const TRect>(&rect, 1));
+}
+
+void TPaintBox::ChangedRects(std::span<const TRect> rects) {
   int x = 0;
   int y = 0;
   ClientOrigin(x, y);
-  Application->WindowSystem().Present(
-      TRect{rect.Left + x, rect.Top + y, rect.Right + x, rect.Bottom + y});
+  const TRect box{0, 0, Width(), Height()};
+  std::array<TRect, MaxPresentRects> onWindow;
+  std::size_t count = 0;
+  TRect bounds;
+  for (const TRect& rect : rects) {
+    const TRect r = Intersect(rect, box);
+    if (r.IsEmpty()) continue;
+    const TRect moved{r.Left + x, r.Top + y, r.Right + x, r.Bottom + y};
+    bounds = Union(bounds, moved);
+    if (count < onWindow.size()) onWindow[count] = moved;
+    ++count;
+  }
+  // Past the most one present takes one by one, the rectangle holding them all.
+  if (count > onWindow.size()) {
+    onWindow[0] = bounds;
+    count = 1;
+  }
+  Application->WindowSystem().Present(std::span<const TRect>(onWindow.data(), count));
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
@@ -127,6 +149,7 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::Paint() {
   invalid_ = false;
+  ++paints_;
   TWindowSystem& ws = Application->WindowSystem();
   TPixelView view = ws.WindowPixels();
   // The form's colour first, then its visible pictures in their stacking order.
@@ -146,5 +169,5 @@ void TForm::Paint() {
     image->ClientOrigin(x, y);
     canvas.Draw(x, y, *image->Picture());
   }
-  ws.Present(view.Clip);
+  ws.Present(std::span<const TRect>(&view.Clip, 1));
 }

@@ -2,8 +2,10 @@
 // onto the screen, a panel, timers, and the form itself.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +117,7 @@ class TPaintBox : public TControl, public TCanvasTarget {
 
   TPixelView PixelView() override;
   void Changed(const TRect& rect) override;
+  void ChangedRects(std::span<const TRect> rects) override;
 
  private:
   TCanvas canvas_;
@@ -172,12 +175,16 @@ class TForm : public TControl {
   bool Invalid() const { return invalid_; }
   // Paints the window: its colour, then the pictures of its visible picture controls.
   void Paint();
+  // How many times any window of the program has been painted. What was drawn straight onto
+  // the screen before a paint is gone after it.
+  static std::uint64_t Paints() { return paints_; }
   // Sets the client size and lines up the controls aligned to it.
   void SetClientSize(int width, int height);
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
 
  private:
+  static inline std::uint64_t paints_ = 0;
   bool invalid_ = true;
   int clientWidth_ = 0;
   int clientHeight_ = 0;

@@ -8,6 +8,13 @@ TRect Intersect(const TRect& a, const TRect& b) {
                std::min(a.Bottom, b.Bottom)};
 }
 
+TRect Union(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+               std::max(a.Bottom, b.Bottom)};
+}
+
 namespace {
 
 // A tick draws thousands of short rows (a board tile is 20 pixels wide, a sparkle 7), so the
@@ -58,10 +65,42 @@ void PatternRow(std::uint32_t* dst, int x, int n, const std::uint32_t* pattern, 
 
 }  // namespace
 
+void TCanvas::SetClip(std::span<const TRect> rects) {
+  clipped_ = true;
+  clip_ = rects;
+  clipBounds_ = TRect{};
+  for (const TRect& r : rects) clipBounds_ = Union(clipBounds_, r);
+}
+
+void TCanvas::ClearClip() {
+  clipped_ = false;
+  clip_ = {};
+}
+
+template <class DrawPart>
+void TCanvas::ForEachClipped(const TRect& r, DrawPart draw) {
+  if (r.IsEmpty()) return;
+  if (!clipped_) {
+    draw(r);
+    target_.Changed(r);
+    return;
+  }
+  // Most draws of a clipped frame miss every rectangle: one test against the bounds skips them.
+  if (Intersect(r, clipBounds_).IsEmpty()) return;
+  for (const TRect& c : clip_) {
+    const TRect part = Intersect(r, c);
+    if (part.IsEmpty()) continue;
+    draw(part);
+    target_.Changed(part);
+  }
+}
+
 void TCanvas::FillRect(const TRect& rect) {
   const TPixelView view = target_.PixelView();
-  const TRect r = Intersect(rect, view.Clip);
-  if (r.IsEmpty()) return;
+  ForEachClipped(Intersect(rect, view.Clip), [&](const TRect& area) { FillArea(view, area); });
+}
+
+void TCanvas::FillArea(const TPixelView& view, const TRect& r) {
   const TBitmap* pattern = Brush.Bitmap;
   const bool usePattern = pattern != nullptr && pattern->Width() > 0 && pattern->Height() > 0;
   const TColor color = Brush.Color;
@@ -74,7 +113,6 @@ void TCanvas::FillRect(const TRect& rect) {
       std::fill_n(row, r.Width(), color);
     }
   }
-  target_.Changed(r);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
@@ -92,25 +130,44 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& from, const TRect& source) {
   Combine(d, src, s.Left, s.Top);
 }
 
+void TCanvas::CopyRects(std::span<const TRect> rects, TCanvas& from) {
+  if (clipped_) {
+    for (const TRect& rect : rects) CopyRect(rect, from, rect);
+    return;
+  }
+  const TPixelView src = from.PixelView();
+  const TPixelView view = target_.PixelView();
+  for (const TRect& rect : rects) {
+    const TRect r = Intersect(Intersect(rect, src.Clip), view.Clip);
+    if (!r.IsEmpty()) CombineArea(view, r, r, src, r.Left, r.Top);
+  }
+  target_.ChangedRects(rects);
+}
+
 // Combines the source pixels starting at (srcX, srcY) into `dest`, cut off at the edges.
 void TCanvas::Combine(const TRect& dest, const TPixelView& src, int srcX, int srcY) {
   const TPixelView view = target_.PixelView();
-  const TRect d = Intersect(dest, view.Clip);
-  if (d.IsEmpty()) return;
-  std::uint32_t* to = view.Row(d.Top) + d.Left;
-  const std::uint32_t* from = src.Row(srcY + (d.Top - dest.Top)) + srcX + (d.Left - dest.Left);
+  ForEachClipped(Intersect(dest, view.Clip),
+                 [&](const TRect& area) { CombineArea(view, dest, area, src, srcX, srcY); });
+}
+
+// The part `area` of the combine of `src` from (srcX, srcY) into `dest`.
+void TCanvas::CombineArea(const TPixelView& view, const TRect& dest, const TRect& area,
+                          const TPixelView& src, int srcX, int srcY) {
+  std::uint32_t* to = view.Row(area.Top) + area.Left;
+  const std::uint32_t* from =
+      src.Row(srcY + (area.Top - dest.Top)) + srcX + (area.Left - dest.Left);
   switch (CopyMode) {
     case cmSrcCopy:
-      CombineRows(to, view.Pitch, from, src.Pitch, d.Width(), d.Height(), CopyPixels);
+      CombineRows(to, view.Pitch, from, src.Pitch, area.Width(), area.Height(), CopyPixels);
       break;
     case cmSrcAnd:
-      CombineRows(to, view.Pitch, from, src.Pitch, d.Width(), d.Height(), AndPixels);
+      CombineRows(to, view.Pitch, from, src.Pitch, area.Width(), area.Height(), AndPixels);
       break;
     case cmSrcPaint:
-      CombineRows(to, view.Pitch, from, src.Pitch, d.Width(), d.Height(), OrPixels);
+      CombineRows(to, view.Pitch, from, src.Pitch, area.Width(), area.Height(), OrPixels);
       break;
   }
-  target_.Changed(d);
 }
 
 TBitmap::TBitmap() : canvas_(*this) {}
@@ -132,6 +189,7 @@ void TBitmap::Resize(int width, int height) {
   for (int y = 0; y < std::min(height, height_); ++y)
     std::copy_n(ScanLine(y), keepW, pixels.data() + static_cast<std::size_t>(y) * width);
   pixels_ = std::move(pixels);
+  ++changes_;
   width_ = width;
   height_ = height;
 }

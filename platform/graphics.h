@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/pixel_memory.h"
@@ -38,6 +39,8 @@ constexpr TRect Rect(int left, int top, int right, int bottom) {
 }
 
 TRect Intersect(const TRect& a, const TRect& b);
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect Union(const TRect& a, const TRect& b);
 
 // How a picture draw or a rectangle copy combines with the destination.
 enum TCopyMode {
@@ -64,6 +67,10 @@ class TCanvasTarget {
   virtual TPixelView PixelView() = 0;
   // Told after every operation with the canvas rectangle that was drawn.
   virtual void Changed(const TRect&) {}
+  // Told once after an operation that drew several rectangles at once.
+  virtual void ChangedRects(std::span<const TRect> rects) {
+    for (const TRect& r : rects) Changed(r);
+  }
 };
 
 class TBitmap;
@@ -86,12 +93,33 @@ class TCanvas {
   void Draw(int x, int y, const TBitmap& picture);
   // `source` of `from` onto the same-size rectangle `dest`, under CopyMode.
   void CopyRect(const TRect& dest, TCanvas& from, const TRect& source);
+  // Each of `rects` of `from` onto the same place here, under CopyMode; the target hears of
+  // them all at once, so a screen puts them up together.
+  void CopyRects(std::span<const TRect> rects, TCanvas& from);
+
+  // While a clip is set, every draw lands only inside its rectangles and a draw that lies wholly
+  // outside them does nothing. The rectangles stay the caller's: they must outlive the clip.
+  // Where two of them overlap a draw lands twice, which gives the same pixels: a copy, an AND,
+  // an OR or a fill repeated straight away changes nothing more.
+  void SetClip(std::span<const TRect> rects);
+  void ClearClip();
+  bool Clipped() const { return clipped_; }
 
   TPixelView PixelView() { return target_.PixelView(); }
 
  private:
   void Combine(const TRect& dest, const TPixelView& src, int srcX, int srcY);
+  void CombineArea(const TPixelView& view, const TRect& dest, const TRect& area,
+                   const TPixelView& src, int srcX, int srcY);
+  void FillArea(const TPixelView& view, const TRect& area);
+  // Calls `draw` with each part of `r` (already cut to the surface) that the clip lets through.
+  template <class DrawPart>
+  void ForEachClipped(const TRect& r, DrawPart draw);
+
   TCanvasTarget& target_;
+  bool clipped_ = false;
+  std::span<const TRect> clip_;
+  TRect clipBounds_;
 };
 
 class TBitmap : public TCanvasTarget {
@@ -115,9 +143,14 @@ class TBitmap : public TCanvasTarget {
 
   TCanvas* Canvas() { return &canvas_; }
   TPixelView PixelView() override;
+  void Changed(const TRect&) override { ++changes_; }
+  // Counts the draws through the canvas and the resizes, so that a reader can tell whether the
+  // pixels may have changed since it last looked. Writes through ScanLine are not counted.
+  std::uint64_t Changes() const { return changes_; }
 
  private:
   void Resize(int width, int height);
+  std::uint64_t changes_ = 0;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels_;

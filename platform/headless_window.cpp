@@ -33,7 +33,7 @@ class HeadlessWindowSystem : public TWindowSystem {
 
   TPixelView WindowPixels() override { return State().Window.PixelView(); }
 
-  void Present(const TRect&) override {}
+  void Present(std::span<const TRect>) override {}
 
   // Nothing happens while the program waits but the time passing: an event queued is taken at
   // once, and a wait for one that never comes moves the clock on by the whole wait.

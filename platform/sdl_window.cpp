@@ -143,14 +143,24 @@ class SdlWindowSystem : public TWindowSystem {
                       TRect{0, 0, surface->w, surface->h}};
   }
 
-  void Present(const TRect& rect) override {
+  void Present(std::span<const TRect> rects) override {
     SDL_Surface* surface = WindowSurface();
     if (surface == nullptr) return;
-    const TRect r = Intersect(rect, TRect{0, 0, surface->w, surface->h});
-    if (r.IsEmpty()) return;
-    SDL_Rect area{r.Left, r.Top, r.Width(), r.Height()};
-    if (shadow_ != nullptr) SDL_BlitSurface(shadow_, &area, surface, &area);
-    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    const TRect whole{0, 0, surface->w, surface->h};
+    TRect bounds;
+    for (const TRect& rect : rects) bounds = Union(bounds, Intersect(rect, whole));
+    if (bounds.IsEmpty()) return;
+    if (rects.size() > MaxPresentRects) rects = std::span<const TRect>(&bounds, 1);
+    SDL_Rect areas[MaxPresentRects];
+    int count = 0;
+    for (const TRect& rect : rects) {
+      const TRect r = Intersect(rect, whole);
+      if (r.IsEmpty()) continue;
+      SDL_Rect& area = areas[count++];
+      area = SDL_Rect{r.Left, r.Top, r.Width(), r.Height()};
+      if (shadow_ != nullptr) SDL_BlitSurface(shadow_, &area, surface, &area);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, areas, count);
   }
 
   bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) override {

@@ -4,8 +4,10 @@
 // (platform/headless*). Nothing here knows SDL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/graphics.h"
@@ -15,6 +17,9 @@ struct WsEvent {
   enum Kind { None, KeyDown, Quit, Expose } Kind = None;
   WORD Key = 0;
 };
+
+// The most rectangles one present puts up one by one.
+constexpr std::size_t MaxPresentRects = 64;
 
 class TWindowSystem {
  public:
@@ -28,8 +33,9 @@ class TWindowSystem {
   virtual void ShowWindow(bool maximized) = 0;
   // The window's pixels, XRGB8888, client coordinates.
   virtual TPixelView WindowPixels() = 0;
-  // Puts what was drawn in `rect` (client coordinates) on the screen.
-  virtual void Present(const TRect& rect) = 0;
+  // Puts what was drawn in `rects` (client coordinates) on the screen, all in one update. Of
+  // more than MaxPresentRects it puts up the rectangle that holds them all.
+  virtual void Present(std::span<const TRect> rects) = 0;
   // Waits up to timeoutMs (negative: for ever) for the next event; false when none came.
   virtual bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) = 0;
   virtual std::int64_t NowMs() = 0;
