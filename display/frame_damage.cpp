@@ -63,7 +63,8 @@ void FrameDamage::Begin(TBitmap& back, TCanvas& screen) {
   } else {
     AddChangedSquares();
     AddChangedSparkles();
-    back.Canvas()->SetClip(Rects());
+    clip_.Assign(Rects());
+    back.Canvas()->SetClip(clip_);
   }
   // What this tick draws, before its sparkle pass moves the sparkles on.
   level_ = CurrentLevel;
@@ -98,8 +99,10 @@ void FrameDamage::AddChangedSparkles() {
     if (was == SparkleShown{now.X, now.Y, now.Frame}) continue;
     const SpriteFrame& before = now.Frames[was.Frame];
     const SpriteFrame& after = now.Frames[now.Frame];
-    Add(TRect{was.X, was.Y, was.X + before.Width, was.Y + before.Height});
-    Add(TRect{now.X, now.Y, now.X + after.Width, now.Y + after.Height});
+    const TRect left{was.X, was.Y, was.X + before.Width, was.Y + before.Height};
+    const TRect covered{now.X, now.Y, now.X + after.Width, now.Y + after.Height};
+    Add(left);
+    if (covered != left) Add(covered);
   }
 }
 

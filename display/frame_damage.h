@@ -18,6 +18,7 @@ class FrameDamage {
  public:
   // The most rectangles kept apart; past it the two that cost least together are merged.
   static constexpr std::size_t MaxRects = 48;
+  static_assert(MaxRects <= TClipRegion::MaxRects);
   // A merge of two rectangles pays when their bounding box adds no more than this many pixels:
   // each rectangle costs every draw of the tick a clip test and the screen a request of its own.
   static constexpr int MergeSlack = 1024;
@@ -55,6 +56,7 @@ class FrameDamage {
 
   std::array<TRect, MaxRects> rects_{};
   std::size_t count_ = 0;
+  TClipRegion clip_;
 
   // What the frame on the screen was drawn from, and where it went.
   bool shown_ = false;

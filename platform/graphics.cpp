@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-TRect Intersect(const TRect& a, const TRect& b) {
-  return TRect{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-               std::min(a.Bottom, b.Bottom)};
-}
-
 TRect Union(const TRect& a, const TRect& b) {
   if (a.IsEmpty()) return b;
   if (b.IsEmpty()) return a;
@@ -65,16 +60,35 @@ void PatternRow(std::uint32_t* dst, int x, int n, const std::uint32_t* pattern, 
 
 }  // namespace
 
-void TCanvas::SetClip(std::span<const TRect> rects) {
+void TClipRegion::Assign(std::span<const TRect> rects) {
+  count_ = 0;
+  bounds_ = TRect{};
+  for (const TRect& r : rects) {
+    if (r.IsEmpty()) continue;
+    if (count_ < MaxRects)
+      rects_[count_++] = r;
+    else
+      rects_[MaxRects - 1] = Union(rects_[MaxRects - 1], r);
+    bounds_ = Union(bounds_, r);
+  }
+  bandShift_ = 0;
+  while ((bounds_.Height() >> bandShift_) >= Bands) ++bandShift_;
+  bands_.fill(0);
+  for (std::size_t i = 0; i < count_; ++i) {
+    const int first = (rects_[i].Top - bounds_.Top) >> bandShift_;
+    const int last = (rects_[i].Bottom - 1 - bounds_.Top) >> bandShift_;
+    for (int band = first; band <= last; ++band) bands_[band] |= std::uint64_t{1} << i;
+  }
+}
+
+void TCanvas::SetClip(const TClipRegion& clip) {
   clipped_ = true;
-  clip_ = rects;
-  clipBounds_ = TRect{};
-  for (const TRect& r : rects) clipBounds_ = Union(clipBounds_, r);
+  clip_ = &clip;
 }
 
 void TCanvas::ClearClip() {
   clipped_ = false;
-  clip_ = {};
+  clip_ = nullptr;
 }
 
 template <class DrawPart>
@@ -85,17 +99,14 @@ void TCanvas::ForEachClipped(const TRect& r, DrawPart draw) {
     target_.Changed(r);
     return;
   }
-  // Most draws of a clipped frame miss every rectangle: one test against the bounds skips them.
-  if (Intersect(r, clipBounds_).IsEmpty()) return;
-  for (const TRect& c : clip_) {
-    const TRect part = Intersect(r, c);
-    if (part.IsEmpty()) continue;
+  clip_->ForEachPart(r, [&](const TRect& part) {
     draw(part);
     target_.Changed(part);
-  }
+  });
 }
 
 void TCanvas::FillRect(const TRect& rect) {
+  if (ClippedAway(rect)) return;
   const TPixelView view = target_.PixelView();
   ForEachClipped(Intersect(rect, view.Clip), [&](const TRect& area) { FillArea(view, area); });
 }
@@ -116,12 +127,14 @@ void TCanvas::FillArea(const TPixelView& view, const TRect& r) {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
+  if (ClippedAway(TRect{x, y, x + picture.Width(), y + picture.Height()})) return;
   // A bitmap's own view never changes its pixels, so reading it through a const is safe.
   const TPixelView src = const_cast<TBitmap&>(picture).PixelView();
   Combine(TRect{x, y, x + picture.Width(), y + picture.Height()}, src, 0, 0);
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& from, const TRect& source) {
+  if (ClippedAway(dest)) return;
   const TPixelView src = from.PixelView();
   // Only what lies inside the source can be copied; cut the destination by the same amount.
   const TRect s = Intersect(source, src.Clip);

@@ -4,6 +4,9 @@
 // pixel value and a copy to the screen is a row copy.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -38,7 +41,10 @@ constexpr TRect Rect(int left, int top, int right, int bottom) {
   return TRect{left, top, right, bottom};
 }
 
-TRect Intersect(const TRect& a, const TRect& b);
+inline TRect Intersect(const TRect& a, const TRect& b) {
+  return TRect{a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
+               a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
+}
 // The smallest rectangle holding both; an empty one adds nothing.
 TRect Union(const TRect& a, const TRect& b);
 
@@ -73,6 +79,49 @@ class TCanvasTarget {
   }
 };
 
+// Rectangles that a canvas's draws are kept to: see TCanvas::SetClip. They are indexed by bands
+// of rows, so that a draw finds the few it meets without testing each of them.
+class TClipRegion {
+ public:
+  static constexpr std::size_t MaxRects = 64;
+
+  // Past MaxRects the last rectangle grows to hold the rest.
+  void Assign(std::span<const TRect> rects);
+  std::span<const TRect> Rects() const { return {rects_.data(), count_}; }
+  // Calls `part` with each non-empty piece of `r` that lies in one of the rectangles.
+  template <class Part>
+  void ForEachPart(const TRect& r, Part part) const;
+  // True when some of `r` lies in one of the rectangles.
+  bool Meets(const TRect& r) const {
+    bool meets = false;
+    ForEachPart(r, [&](const TRect&) { meets = true; });
+    return meets;
+  }
+
+ private:
+  static constexpr int Bands = 64;
+  std::array<TRect, MaxRects> rects_{};
+  std::size_t count_ = 0;
+  TRect bounds_;
+  int bandShift_ = 0;  // bands of 2^bandShift_ rows: a shift, where a division would cost more
+  // Bit i of a band is set when rectangle i has rows in it.
+  std::array<std::uint64_t, Bands> bands_{};
+};
+
+template <class Part>
+void TClipRegion::ForEachPart(const TRect& r, Part part) const {
+  const TRect within = Intersect(r, bounds_);
+  if (within.IsEmpty()) return;
+  const int first = (within.Top - bounds_.Top) >> bandShift_;
+  const int last = (within.Bottom - 1 - bounds_.Top) >> bandShift_;
+  std::uint64_t meets = 0;
+  for (int band = first; band <= last; ++band) meets |= bands_[band];
+  for (; meets != 0; meets &= meets - 1) {
+    const TRect piece = Intersect(r, rects_[std::countr_zero(meets)]);
+    if (!piece.IsEmpty()) part(piece);
+  }
+}
+
 class TBitmap;
 
 struct TBrush {
@@ -98,10 +147,10 @@ class TCanvas {
   void CopyRects(std::span<const TRect> rects, TCanvas& from);
 
   // While a clip is set, every draw lands only inside its rectangles and a draw that lies wholly
-  // outside them does nothing. The rectangles stay the caller's: they must outlive the clip.
-  // Where two of them overlap a draw lands twice, which gives the same pixels: a copy, an AND,
-  // an OR or a fill repeated straight away changes nothing more.
-  void SetClip(std::span<const TRect> rects);
+  // outside them does nothing. The region stays the caller's: it must outlive the clip. Where
+  // two of its rectangles overlap a draw lands twice, which gives the same pixels: a copy, an
+  // AND, an OR or a fill repeated straight away changes nothing more.
+  void SetClip(const TClipRegion& clip);
   void ClearClip();
   bool Clipped() const { return clipped_; }
 
@@ -115,11 +164,12 @@ class TCanvas {
   // Calls `draw` with each part of `r` (already cut to the surface) that the clip lets through.
   template <class DrawPart>
   void ForEachClipped(const TRect& r, DrawPart draw);
+  // True when a draw into `r` would land nowhere: tested before anything else is looked up.
+  bool ClippedAway(const TRect& r) const { return clipped_ && !clip_->Meets(r); }
 
   TCanvasTarget& target_;
   bool clipped_ = false;
-  std::span<const TRect> clip_;
-  TRect clipBounds_;
+  const TClipRegion* clip_ = nullptr;
 };
 
 class TBitmap : public TCanvasTarget {

@@ -1,10 +1,13 @@
-// One frame tick against the floor of copying one frame, measured in the same run.
+// Frame ticks against the floor of copying one frame, measured in the same run.
 //
-// The tick is steps 1 to 8 of GameTimerTimer: the whole frame composed in the back buffer from
-// the built-in pictures, the sparkles drawn and advanced, and the one copy of the frame to the
-// screen, here a headless bitmap the size of the game area. The floor is a single memcpy of an
-// 800 x 600 XRGB8888 frame. At the end the program prints tick / floor: how many frame copies
-// a tick costs.
+// A tick is steps 1 to 8 of GameTimerTimer: the frame composed in the back buffer from the
+// built-in pictures, the sparkles drawn and advanced, and the frame copied to the screen, here
+// a headless bitmap the size of the game area. The typical tick is one of idle play, with the
+// damage tracked: only the squares of the sparkles that changed are composed and copied. The
+// full-frame tick composes and copies the whole frame, as every tick does with damage off and as
+// the first frame, a new level and a repaint do. The floor is a single memcpy of an 800 x 600
+// XRGB8888 frame. At the end the program prints each tick / floor: how many frame copies a tick
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,9 +16,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/compositor.h"
+#include "display/frame_damage.h"
 #include "display/random.h"
 #include "display/sparkles.h"
 #include "platform/pixel_memory.h"
@@ -26,7 +31,8 @@ namespace {
 
 // The window's pictures as the game loads them, the back buffer and the headless screen.
 struct Scene {
-  Scene() {
+  explicit Scene(bool fullFrames) {
+    damage.FullFrames = fullFrames;
     back.Canvas()->Brush.Color = clBlack;
     SeedRandom(1);
     SeedSparkles(pictures.Image("Im_z").Canvas());
@@ -35,23 +41,33 @@ struct Scene {
   }
 
   void Tick() {
+    damage.Begin(back, *screen.Canvas());
     ComposeFrame(back, pictures.Frame());
-    const TRect frame = Rect(0, 0, FrameWidth, FrameHeight);
-    screen.Canvas()->CopyRect(frame, *back.Canvas(), frame);
+    damage.Present(back, *screen.Canvas());
   }
 
+  FrameDamage damage;
   BuiltInPictures pictures;
   TBitmap back{FrameWidth, FrameHeight};
   TBitmap screen{FrameWidth, FrameHeight};
 };
 
-void BM_Tick(benchmark::State& state) {
-  static Scene scene;
+void RunTicks(benchmark::State& state, Scene& scene) {
   for (auto _ : state) {
     scene.Tick();
     benchmark::DoNotOptimize(scene.screen.ScanLine(0));
     benchmark::ClobberMemory();
   }
+}
+
+void BM_Tick(benchmark::State& state) {
+  static Scene scene(false);
+  RunTicks(state, scene);
+}
+
+void BM_FullFrameTick(benchmark::State& state) {
+  static Scene scene(true);
+  RunTicks(state, scene);
 }
 // Other programs on the machine share its caches and memory bus and only ever slow a run
 // down, so the fastest of many short repetitions is the figure compared.
@@ -60,6 +76,7 @@ double Fastest(const std::vector<double>& times) {
 }
 
 BENCHMARK(BM_Tick)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_FullFrameTick)->ComputeStatistics("min", Fastest);
 
 void BM_FrameCopy(benchmark::State& state) {
   const std::size_t bytes = std::size_t{FrameWidth} * FrameHeight * sizeof(std::uint32_t);
@@ -105,10 +122,14 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double tick = reporter.Time("BM_Tick");
   const double floor = reporter.Time("BM_FrameCopy");
-  if (tick > 0 && floor > 0)
-    std::printf("tick / floor: %.2f frame copies (tick %.1f us, frame copy %.1f us)\n",
-                tick / floor, tick / 1000, floor / 1000);
+  const double frameCopy = floor / 1000;
+  for (const auto& [name, what] :
+       {std::pair{"BM_Tick", "typical tick"}, std::pair{"BM_FullFrameTick", "full-frame tick"}}) {
+    const double tick = reporter.Time(name);
+    if (tick > 0 && floor > 0)
+      std::printf("%s / floor: %.3f frame copies (tick %.1f us, frame copy %.1f us)\n", what,
+                  tick / floor, tick / 1000, frameCopy);
+  }
   return 0;
 }

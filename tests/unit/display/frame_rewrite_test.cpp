@@ -1,6 +1,6 @@
-// The compositor blacks out only what the border, the board and the banners leave uncovered.
-// These tests hold it to the plain recipe pixel for pixel: a frame filled black all over and
-// then drawn over in order, whatever the back buffer held before the tick.
+// The compositor against the plain recipe pixel for pixel: a frame filled black all over and
+// then drawn over in order, whatever the back buffer held before the tick, for pictures of the
+// game's sizes and of others.
 #include <gtest/gtest.h>
 
 #include <memory>
