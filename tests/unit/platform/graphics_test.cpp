@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -179,3 +182,115 @@ TEST(Bitmap, ResizesAcrossTheLargeBlockSizeKeepingItsPixels) {
 }
 
 }  // namespace
+
+// Every pixel of a test pattern differs from its neighbours and from black and white.
+std::unique_ptr<TBitmap> Pattern(int w, int h, int salt) {
+  auto bitmap = std::make_unique<TBitmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      bitmap->ScanLine(y)[x] =
+          static_cast<TColor>((x * 7 + y * 131 + salt * 977) & 0xFFFFFF) | 0x10;
+  return bitmap;
+}
+
+struct ClipOp {
+  const char* Name;
+  void (*Draw)(TCanvas& canvas, TBitmap& picture);
+};
+
+void PrintTo(const ClipOp& op, std::ostream* os) {
+  *os << op.Name;
+}
+
+class ClipRegionTest : public testing::TestWithParam<ClipOp> {};
+
+// Inside the clip a draw gives exactly the pixels it gives unclipped; outside, none changes.
+TEST_P(ClipRegionTest, DrawsLandOnlyInsideTheClipAndThereAsUnclipped) {
+  auto picture = Pattern(30, 20, 1);
+  auto unclipped = Pattern(40, 30, 2);
+  auto clipped = Pattern(40, 30, 2);
+  auto before = Pattern(40, 30, 2);
+  // Two apart, one overlapping the second, one off the canvas, one empty.
+  const TRect rects[] = {Rect(1, 1, 6, 4), Rect(10, 8, 30, 12), Rect(25, 10, 33, 25),
+                         Rect(38, 28, 50, 40), Rect(5, 5, 5, 9)};
+  TClipRegion clip;
+  clip.Assign(rects);
+  clipped->Canvas()->SetClip(clip);
+  GetParam().Draw(*unclipped->Canvas(), *picture);
+  GetParam().Draw(*clipped->Canvas(), *picture);
+  clipped->Canvas()->ClearClip();
+  int inside = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      bool in = false;
+      for (const TRect& r : rects) in |= x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+      inside += in;
+      const TColor expected = in ? unclipped->Pixel(x, y) : before->Pixel(x, y);
+      ASSERT_EQ(clipped->Pixel(x, y), expected) << x << "," << y << (in ? " inside" : " outside");
+    }
+  EXPECT_GT(inside, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, ClipRegionTest,
+    testing::Values(ClipOp{"Fill",
+                           [](TCanvas& c, TBitmap&) {
+                             c.Brush.Color = 0x336699;
+                             c.FillRect(Rect(-5, -5, 35, 26));
+                           }},
+                    ClipOp{"PatternFill",
+                           [](TCanvas& c, TBitmap& p) {
+                             c.Brush.Bitmap = &p;
+                             c.FillRect(Rect(0, 0, 40, 30));
+                           }},
+                    ClipOp{"DrawCopy", [](TCanvas& c, TBitmap& p) { c.Draw(3, 2, p); }},
+                    ClipOp{"CopyRectAndThenOr",
+                           [](TCanvas& c, TBitmap& p) {
+                             c.CopyMode = cmSrcAnd;
+                             c.CopyRect(Rect(8, 6, 36, 24), *p.Canvas(), Rect(1, 1, 29, 19));
+                             c.CopyMode = cmSrcPaint;
+                             c.CopyRect(Rect(8, 6, 36, 24), *p.Canvas(), Rect(2, 0, 30, 18));
+                           }},
+                    ClipOp{"CopyRects",
+                           [](TCanvas& c, TBitmap& p) {
+                             const TRect rects[] = {Rect(0, 0, 12, 10), Rect(20, 5, 30, 20)};
+                             c.CopyRects(rects, *p.Canvas());
+                           }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A draw that meets no clip rectangle is skipped before it touches anything: the target hears
+// of nothing. One that meets two is told of both pieces.
+TEST(ClipRegion, ADrawOutsideEveryRectangleDoesNothing) {
+  auto picture = Pattern(7, 7, 3);
+  TBitmap target(100, 100);
+  const TRect rects[] = {Rect(10, 10, 20, 20), Rect(60, 60, 70, 70)};
+  TClipRegion clip;
+  clip.Assign(rects);
+  target.Canvas()->SetClip(clip);
+  const std::uint64_t changes = target.Changes();
+  target.Canvas()->Draw(30, 30, *picture);  // between the two, inside their bounds
+  target.Canvas()->Draw(80, 5, *picture);
+  EXPECT_EQ(target.Changes(), changes);
+  target.Canvas()->FillRect(Rect(15, 15, 65, 65));
+  EXPECT_EQ(target.Changes(), changes + 2);
+}
+
+// Past the most rectangles a region keeps apart, the last grows to hold the rest: no draw is
+// lost.
+TEST(ClipRegion, MoreRectanglesThanKeptApartStillLetEveryOneThrough) {
+  std::vector<TRect> rects;
+  for (std::size_t i = 0; i < TClipRegion::MaxRects + 10; ++i) {
+    const int x = static_cast<int>(i % 16) * 8;
+    const int y = static_cast<int>(i / 16) * 8;
+    rects.push_back(Rect(x, y, x + 2, y + 2));
+  }
+  TClipRegion clip;
+  clip.Assign(rects);
+  EXPECT_EQ(clip.Rects().size(), TClipRegion::MaxRects);
+  TBitmap target(128, 64);
+  target.Canvas()->SetClip(clip);
+  target.Canvas()->Brush.Color = clWhite;
+  target.Canvas()->FillRect(Rect(0, 0, 128, 64));
+  for (const TRect& r : rects)
+    EXPECT_EQ(target.Pixel(r.Left, r.Top), clWhite) << r.Left << "," << r.Top;
+}
