@@ -82,19 +82,17 @@ void TClipRegion::Assign(std::span<const TRect> rects) {
 }
 
 void TCanvas::SetClip(const TClipRegion& clip) {
-  clipped_ = true;
   clip_ = &clip;
 }
 
 void TCanvas::ClearClip() {
-  clipped_ = false;
   clip_ = nullptr;
 }
 
 template <class DrawPart>
 void TCanvas::ForEachClipped(const TRect& r, DrawPart draw) {
   if (r.IsEmpty()) return;
-  if (!clipped_) {
+  if (clip_ == nullptr) {
     draw(r);
     target_.Changed(r);
     return;
@@ -144,7 +142,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& from, const TRect& source) {
 }
 
 void TCanvas::CopyRects(std::span<const TRect> rects, TCanvas& from) {
-  if (clipped_) {
+  if (clip_ != nullptr) {
     for (const TRect& rect : rects) CopyRect(rect, from, rect);
     return;
   }

@@ -41,6 +41,7 @@ constexpr TRect Rect(int left, int top, int right, int bottom) {
   return TRect{left, top, right, bottom};
 }
 
+// Inline: every draw cuts its rectangle by the surface and by each clip rectangle it meets.
 inline TRect Intersect(const TRect& a, const TRect& b) {
   return TRect{a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
                a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
@@ -152,7 +153,6 @@ class TCanvas {
   // AND, an OR or a fill repeated straight away changes nothing more.
   void SetClip(const TClipRegion& clip);
   void ClearClip();
-  bool Clipped() const { return clipped_; }
 
   TPixelView PixelView() { return target_.PixelView(); }
 
@@ -165,11 +165,10 @@ class TCanvas {
   template <class DrawPart>
   void ForEachClipped(const TRect& r, DrawPart draw);
   // True when a draw into `r` would land nowhere: tested before anything else is looked up.
-  bool ClippedAway(const TRect& r) const { return clipped_ && !clip_->Meets(r); }
+  bool ClippedAway(const TRect& r) const { return clip_ != nullptr && !clip_->Meets(r); }
 
   TCanvasTarget& target_;
-  bool clipped_ = false;
-  const TClipRegion* clip_ = nullptr;
+  const TClipRegion* clip_ = nullptr;  // none: draws are cut off at the surface's edges only
 };
 
 class TBitmap : public TCanvasTarget {
