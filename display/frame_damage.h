@@ -19,9 +19,11 @@ class FrameDamage {
   // The most rectangles kept apart; past it the two that cost least together are merged.
   static constexpr std::size_t MaxRects = 48;
   static_assert(MaxRects <= TClipRegion::MaxRects);
-  // A merge of two rectangles pays when their bounding box adds no more than this many pixels:
-  // each rectangle costs every draw of the tick a clip test and the screen a request of its own.
-  static constexpr int MergeSlack = 1024;
+  // Two rectangles are merged when their bounding box adds no more than this many pixels: a
+  // sparkle's two squares a few pixels apart, say. Each rectangle costs every draw of the tick a
+  // clip test and the X server a request, but each pixel costs composing and copying; of 0, 256,
+  // 1024 and 4096, 256 cost the game and its X server least, and 4096 half as much again.
+  static constexpr int MergeSlack = 256;
 
   // Full frames every tick, as if there were no damage tracking: PELMAR_FULL_FRAMES=1 in the
   // environment, or set here.

@@ -90,6 +90,7 @@ int FirstRowOffScreen() {
 struct Tally {
   int Ticks = 0;
   int PartialTicks = 0;  // ticks that composed less than the whole frame
+  long Rects = 0;        // the rectangles those ticks composed
   int Pushes = 0;
   int Enters = 0;
   int Deletes = 0;
@@ -181,8 +182,10 @@ class DamageRun {
     Form1->GameTimerTimer(Form1->GameTimer);
     const TickRecord record = Record();
     const int tick = tally.Ticks++;
-    tally.PartialTicks += GameBoxDamage.Rects().size() != 1 ||
-                          GameBoxDamage.Rects()[0] != Rect(0, 0, FrameWidth, FrameHeight);
+    const bool partial = GameBoxDamage.Rects().size() != 1 ||
+                         GameBoxDamage.Rects()[0] != Rect(0, 0, FrameWidth, FrameHeight);
+    tally.PartialTicks += partial;
+    tally.Rects += partial ? static_cast<long>(GameBoxDamage.Rects().size()) : 0;
     tally.Solved += CurrentLevel != level && CurrentLevel != 0;
     tally.Wraps += level == LevelCount - 1 && CurrentLevel == 0;
     const int row = FirstRowOffScreen();
@@ -294,8 +297,10 @@ TEST_P(FrameDamageRun, EveryTickShowsTheFullRecipesFrame) {
   EXPECT_EQ(tally.Deletes, 1);
   EXPECT_GT(tally.Repaints, 10);
   EXPECT_GT(tally.NewSurfaces, 3);
-  std::printf("seed %u: %d ticks, %d composed in part, %d pushes, %d repaints\n", GetParam().Seed,
-              tally.Ticks, tally.PartialTicks, tally.Pushes, tally.Repaints);
+  std::printf(
+      "seed %u: %d ticks, %d composed in part (%.1f rectangles each), %d pushes, %d repaints\n",
+      GetParam().Seed, tally.Ticks, tally.PartialTicks,
+      static_cast<double>(tally.Rects) / tally.PartialTicks, tally.Pushes, tally.Repaints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FrameDamageRun,
