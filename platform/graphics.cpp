@@ -194,8 +194,7 @@ TPixelView TBitmap::PixelView() {
 void TBitmap::Resize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels(
-      static_cast<std::size_t>(width) * height, clBlack);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, clBlack);
   const int keepW = std::min(width, width_);
   for (int y = 0; y < std::min(height, height_); ++y)
     std::copy_n(ScanLine(y), keepW, pixels.data() + static_cast<std::size_t>(y) * width);

@@ -12,8 +12,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/pixel_memory.h"
-
 using TColor = std::uint32_t;  // 0x00RRGGBB
 
 constexpr TColor RGB(int r, int g, int b) {
@@ -202,6 +200,6 @@ class TBitmap : public TCanvasTarget {
   std::uint64_t changes_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels_;
+  std::vector<std::uint32_t> pixels_;
   TCanvas canvas_;
 };

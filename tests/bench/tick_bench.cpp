@@ -23,7 +23,6 @@
 #include "display/frame_damage.h"
 #include "display/random.h"
 #include "display/sparkles.h"
-#include "platform/pixel_memory.h"
 #include "puzzle/board.h"
 #include "tools/pictures/builtin_pictures.h"
 
@@ -80,8 +79,7 @@ BENCHMARK(BM_FullFrameTick)->ComputeStatistics("min", Fastest);
 
 void BM_FrameCopy(benchmark::State& state) {
   const std::size_t bytes = std::size_t{FrameWidth} * FrameHeight * sizeof(std::uint32_t);
-  // In the same kind of memory as the frames of the tick.
-  using Pixels = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+  using Pixels = std::vector<std::uint32_t>;
   Pixels from(bytes / sizeof(std::uint32_t), 0x123456);
   Pixels to(from.size());
   for (auto _ : state) {
