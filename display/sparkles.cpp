@@ -65,6 +65,8 @@ void SeedSparkles(TCanvas* sheet) {
 
 void DrawSparkles(TCanvas& canvas) {
   for (Sparkle& sparkle : Sparkles) {
+    // Never seeded (an exception cut the start-up short): it has no sheet to draw from.
+    if (sparkle.Frames[sparkle.Frame].SourceCanvas == nullptr) continue;
     DrawSparkleFrame(sparkle.Frames[sparkle.Frame], &canvas, sparkle.X, sparkle.Y);
     AdvanceSparkle(sparkle);
   }

@@ -1,11 +1,12 @@
 // A frame tick allocates nothing: its rectangles are locals and every picture and surface
 // exists before the first tick. This program's operator new counts, and so do SDL's memory
 // functions while a test asks them to, so the test sees every allocation the C++ code and SDL
-// make during the ticks.
+// make during the ticks. It also fails large allocations when a test asks it to.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -15,12 +16,14 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "puzzle/board.h"
+#include "tests/unit/support/allocation_fault.h"
 #include "tests/unit/support/game_run.h"
 
 namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+std::atomic<std::size_t> failingSize{SIZE_MAX};
 
 void Count() {
   if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
@@ -69,8 +72,16 @@ class AllocationCount {
 // for a new-expression's pointer after inlining, warns of a mismatch that is not there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+LargeAllocationsFail::LargeAllocationsFail(std::size_t bytes) {
+  failingSize = bytes;
+}
+LargeAllocationsFail::~LargeAllocationsFail() {
+  failingSize = SIZE_MAX;
+}
+
 void* operator new(std::size_t size) {
   Count();
+  if (size >= failingSize.load(std::memory_order_relaxed)) throw std::bad_alloc();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -83,6 +94,7 @@ void operator delete(void* p, std::size_t) noexcept {
 // Large bitmaps are aligned for huge pages.
 void* operator new(std::size_t size, std::align_val_t alignment) {
   Count();
+  if (size >= failingSize.load(std::memory_order_relaxed)) throw std::bad_alloc();
   const auto align = static_cast<std::size_t>(alignment);
   if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align)) return p;
   throw std::bad_alloc();
