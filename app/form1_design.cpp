@@ -60,6 +60,7 @@ const FormDesign Form1Design = {
     .OnCreate = "FormCreate",
     .OnDestroy = "FormDestroy",
     .OnKeyDown = "FormKeyDown",
+    .OnResize = "FormResize",
     .PixelsPerInch = 96,
     .TextHeight = 13,
     .Icon = "MAINICON",

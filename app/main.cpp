@@ -1,5 +1,7 @@
 #include "app/entry.h"
+#include "platform/standard_descriptors.h"
 
 int main() {
+  OpenClosedStandardDescriptors();
   return PelmarMain();
 }

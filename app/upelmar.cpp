@@ -30,6 +30,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
       {"GameTimerTimer", [this](TObject* s) { GameTimerTimer(s); }, {}},
       {"FormKeyDown", {}, [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); }},
       {"FormDestroy", [this](TObject* s) { FormDestroy(s); }, {}},
+      {"FormResize", [this](TObject* s) { FormResize(s); }, {}},
   };
   LoadDesign(*this, Form1Design, methods);
   Im_Fon = Find<TImage>("Im_Fon");
@@ -53,8 +54,7 @@ void TForm1::FormCreate(TObject*) {
   Form1->WindowState = wsMaximized;
   GameBox->SetWidth(FrameWidth);
   GameBox->SetHeight(FrameHeight);
-  GameBox->SetLeft(Screen->Width() / 2 - FrameWidth / 2);
-  GameBox->SetTop(Screen->Height() / 2 - FrameHeight / 2);
+  CentreGameBox();
   BackBuffer->SetWidth(FrameWidth);
   BackBuffer->SetHeight(FrameHeight);
   BackBuffer->Canvas()->Brush.Color = clBlack;
@@ -66,14 +66,34 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::Tim_CreatTimer(TObject*) {
   Tim_Creat->SetEnabled(false);
+  LayBricks();
+  GameTimer->SetEnabled(true);
+}
+
+// The screen changed size under the game (a projector plugged in, a new resolution): what the
+// start-up did for the screen is done again for the new one. The level, the sparkles and the
+// progress go on untouched.
+void TForm1::FormResize(TObject*) {
+  CentreGameBox();
+  // Before the start-up tick there are no bricks yet; that tick lays them at the new size.
+  if (Im_Fon->Picture() != nullptr) LayBricks();
+}
+
+// The screen size is read now; the halving drops the odd pixel.
+void TForm1::CentreGameBox() {
+  GameBox->SetLeft(Screen->Width() / 2 - FrameWidth / 2);
+  GameBox->SetTop(Screen->Height() / 2 - FrameHeight / 2);
+}
+
+void TForm1::LayBricks() {
   Im_Fon->SetWidth(Screen->Width());
   Im_Fon->SetHeight(Screen->Height());
   // The first use of the canvas gives Im_Fon a picture of its size: the whole screen.
+  Im_Fon->SetPicture(nullptr);
   TCanvas* background = Im_Fon->Canvas();
   background->Brush.Bitmap = Im_Kir->Picture();
   background->FillRect(Rect(0, 0, Im_Fon->Width(), Im_Fon->Height()));
   background->Brush.Bitmap = nullptr;
-  GameTimer->SetEnabled(true);
 }
 
 void TForm1::GameTimerTimer(TObject*) {

@@ -27,8 +27,12 @@ class TForm1 : public TForm {
   void GameTimerTimer(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void FormDestroy(TObject* Sender);
+  void FormResize(TObject* Sender);
 
  private:
+  void CentreGameBox();
+  // Tiles the whole window background, screen-sized, with the brick picture.
+  void LayBricks();
   template <class Control>
   Control* Find(const char* name);
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/exception.h"
+#include "platform/quit_signals.h"
 
 TApplication* Application = new TApplication;
 TScreen* Screen = new TScreen;
@@ -17,8 +18,26 @@ void DestroyApplication() {
 TApplication::~TApplication() {
   // The forms go first, while the window system they draw on is still open.
   DestroyComponents();
+  // Their OnDestroy has run: should the display go away while the window system closes,
+  // nothing is left to save.
+  mainForm_ = nullptr;
   windowSystem_.reset();
 }
+
+namespace {
+
+// The display went away under the game (its server ended, the player logged out). Its
+// connection is dead, so nothing may reach for the window system again, not even the exception
+// display: it is let go unclosed. The main form's OnDestroy still runs, so the progress is
+// kept as at every other end of the game.
+void SaveBeforeTheDisplayGoes() {
+  Application->AbandonWindowSystem();
+  std::cerr << "Pelmar: the display went away; the game ends" << std::endl;
+  if (TForm* form = Application->MainForm()) form->BeforeDestruction();
+  std::cout.flush();
+}
+
+}  // namespace
 
 void TApplication::Initialize() {
   static bool atExitRegistered = false;
@@ -26,6 +45,8 @@ void TApplication::Initialize() {
     std::atexit(DestroyApplication);
     atExitRegistered = true;
   }
+  CatchQuitSignals();
+  OnDisplayLost(SaveBeforeTheDisplayGoes);
   windowSystem_ = OpenWindowSystem();
 }
 
@@ -63,6 +84,11 @@ void TApplication::Run() {
 }
 
 void TApplication::HandleMessage() {
+  // SIGHUP, SIGINT or SIGTERM came: the game ends as on Escape.
+  if (TakeQuitSignal() && mainForm_ != nullptr) {
+    mainForm_->Close();
+    return;
+  }
   WsEvent event;
   if (windowSystem_->WaitEvent(0, event)) {
     Dispatch(event);
@@ -94,6 +120,13 @@ void TApplication::Dispatch(const WsEvent& event) {
       break;
     case WsEvent::Expose:
       if (mainForm_ != nullptr) mainForm_->Invalidate();
+      break;
+    case WsEvent::ScreenSize:
+      // A maximised window covers the new screen; the form lays itself out again for it.
+      if (mainForm_ == nullptr) break;
+      mainForm_->SetClientSize(Screen->Width(), Screen->Height());
+      mainForm_->Resize();
+      mainForm_->Invalidate();
       break;
     case WsEvent::None:
       break;

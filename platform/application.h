@@ -38,6 +38,8 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return mainForm_; }
   TWindowSystem& WindowSystem() const { return *windowSystem_; }
   bool HasWindowSystem() const { return windowSystem_ != nullptr; }
+  // Lets the window system go without closing it, for when its connection is dead.
+  void AbandonWindowSystem() { static_cast<void>(windowSystem_.release()); }
 
   // Called each time the event queue has run empty, before the loop waits (as a test drives it).
   std::function<void()> OnIdle;

@@ -133,6 +133,10 @@ void TForm::DoCreate() {
   if (OnCreate) GuardedCall([this] { OnCreate(this); });
 }
 
+void TForm::Resize() {
+  if (OnResize) GuardedCall([this] { OnResize(this); });
+}
+
 void TForm::Close() {
   if (Application->MainForm() == this) Application->Terminate();
 }

@@ -166,9 +166,12 @@ class TForm : public TControl {
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TKeyEvent OnKeyDown;
+  TNotifyEvent OnResize;
 
   // Runs OnCreate, as the application does once the form and its components are made.
   void DoCreate();
+  // Runs OnResize, as the application does when the shown window has changed size.
+  void Resize();
   // Closing the main form ends the application's event loop.
   void Close();
   void Invalidate() { invalid_ = true; }

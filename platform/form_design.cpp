@@ -70,6 +70,7 @@ void LoadDesign(TForm& form, const FormDesign& design, std::span<const Published
   form.OnCreate = NotifyHandler(methods, design.OnCreate);
   form.OnDestroy = NotifyHandler(methods, design.OnDestroy);
   if (design.OnKeyDown != nullptr) form.OnKeyDown = FindMethod(methods, design.OnKeyDown).Key;
+  form.OnResize = NotifyHandler(methods, design.OnResize);
   for (const ControlDesign& control : design.Controls) MakeComponent(form, control, methods);
   form.SetClientSize(design.ClientWidth, design.ClientHeight);
   Application->WindowSystem().CreateWindow(form.Caption, design.Icon, form.BorderStyle == bsNone);

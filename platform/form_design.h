@@ -55,6 +55,7 @@ struct FormDesign {
   const char* OnCreate;
   const char* OnDestroy;
   const char* OnKeyDown;
+  const char* OnResize = nullptr;  // the shown window changed size
   int PixelsPerInch;  // stored only
   int TextHeight;     // stored only
   const char* Icon;   // the built-in icon's name

@@ -79,3 +79,6 @@ const std::vector<std::string>& HeadlessMessages() {
 std::unique_ptr<TWindowSystem> OpenWindowSystem() {
   return std::make_unique<HeadlessWindowSystem>();
 }
+
+// A window system in memory never goes away.
+void OnDisplayLost(void (*)()) {}

@@ -121,6 +121,7 @@ class SdlWindowSystem : public TWindowSystem {
     if (window_ == nullptr)
       throw Exception(std::string("Cannot open the window: ") + SDL_GetError());
     SetIcon(icon);
+    FollowScreenSize(window_);
     // Nothing in the game uses the mouse; its pointer would sit over the board.
     SDL_ShowCursor(SDL_DISABLE);
     // A window with no surface would run on unseen: without one there is nothing to play.
@@ -198,6 +199,14 @@ class SdlWindowSystem : public TWindowSystem {
         return WsEvent{WsEvent::Quit};
       case SDL_WINDOWEVENT:
         return WindowEvent(e.window.event);
+      case SDL_SYSWMEVENT: {
+        int width = 0;
+        int height = 0;
+        if (RootWindowResized(e, width, height)) return NewScreenSize(width, height);
+        return WsEvent{};
+      }
+      case SDL_DISPLAYEVENT:
+        return ScreenSizeFromDesktop(WsEvent{});
       default:
         return WsEvent{};
     }
@@ -208,13 +217,34 @@ class SdlWindowSystem : public TWindowSystem {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         // The window surface is made anew at its next use.
         surface_ = nullptr;
-        return WsEvent{WsEvent::Expose};
+        return ScreenSizeFromDesktop(WsEvent{WsEvent::Expose});
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SHOWN:
         return WsEvent{WsEvent::Expose};
       default:
         return WsEvent{};
     }
+  }
+
+  // On X11 the root window tells of a new screen size and SDL's desktop mode stays as it was
+  // at start-up; elsewhere (Wayland) the desktop mode is kept up to date and the compositor
+  // resizes the full-screen window, which is where a new size comes to light.
+  WsEvent ScreenSizeFromDesktop(WsEvent otherwise) {
+    SDL_DisplayMode mode;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 ||
+        SDL_GetDesktopDisplayMode(0, &mode) != 0)
+      return otherwise;
+    const WsEvent changed = NewScreenSize(mode.w, mode.h);
+    return changed.Kind == WsEvent::None ? otherwise : changed;
+  }
+
+  WsEvent NewScreenSize(int width, int height) {
+    if (width == screenWidth_ && height == screenHeight_) return WsEvent{};
+    screenWidth_ = width;
+    screenHeight_ = height;
+    // A window manager resizes a full-screen window itself; without one nothing else does.
+    SDL_SetWindowSize(window_, width, height);
+    return WsEvent{WsEvent::ScreenSize};
   }
 
   SDL_Surface* WindowSurface() {
@@ -243,6 +273,10 @@ class SdlWindowSystem : public TWindowSystem {
 };
 
 }  // namespace
+
+void OnDisplayLost(void (*save)()) {
+  SaveAndEndOnLostDisplay(save);
+}
 
 std::unique_ptr<TWindowSystem> OpenWindowSystem() {
   return std::make_unique<SdlWindowSystem>();

@@ -10,6 +10,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -20,7 +24,27 @@ int IgnoreLateWakeup(Display* display, XErrorEvent* error) {
   return previousHandler != nullptr ? previousHandler(display, error) : 0;
 }
 
+void (*saveOnDisplayLoss)() = nullptr;
+
+// Xlib calls this when the connection to the X server breaks, and ends the process with exit
+// code 1 if it returns; ending through exit() would also run the handlers that close the dead
+// display, which wait for it for ever. So the game saves and ends here, with 0.
+int EndOnLostDisplay(Display*) {
+  // Another thread met the broken connection too: the first one saves and ends the process.
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true))
+    for (;;) pause();
+  if (saveOnDisplayLoss != nullptr) saveOnDisplayLoss();
+  std::fflush(nullptr);
+  _exit(0);
+}
+
 }  // namespace
+
+void SaveAndEndOnLostDisplay(void (*save)()) {
+  saveOnDisplayLoss = save;
+  XSetIOErrorHandler(EndOnLostDisplay);
+}
 
 void LetLateWakeupsGo() {
   const XErrorHandler before = XSetErrorHandler(IgnoreLateWakeup);
@@ -36,5 +60,28 @@ bool AskFullScreenAtMap(SDL_Window* window) {
   Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
   XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False),
                   XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen), 1);
+  return true;
+}
+
+void FollowScreenSize(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window root = DefaultRootWindow(display);
+  // Added to what SDL itself asks of the root window, which XSelectInput would replace.
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, root, &attributes) == 0) return;
+  XSelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool RootWindowResized(const SDL_Event& event, int& width, int& height) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != ConfigureNotify || x.xconfigure.window != DefaultRootWindow(x.xany.display))
+    return false;
+  width = x.xconfigure.width;
+  height = x.xconfigure.height;
   return true;
 }

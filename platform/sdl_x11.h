@@ -3,6 +3,7 @@
 #pragma once
 
 struct SDL_Window;
+union SDL_Event;
 
 // Asks for full screen as the initial state of a window not mapped yet. False when the window
 // is not an X11 window; the caller then asks SDL.
@@ -17,3 +18,15 @@ bool AskFullScreenAtMap(SDL_Window* window);
 // open, hands it the errors, and puts this one back as it closes the display, which is where
 // the refusal comes to light.
 void LetLateWakeupsGo();
+
+// SDL does not follow a change of the screen's size on X11 (xrandr, a projector plugged in):
+// without a window manager no event at all tells of it. This asks the X server to tell of
+// changes to the root window, which has the screen's size, and SDL to hand them on as
+// SDL_SYSWMEVENT. Does nothing when the window is not an X11 window.
+void FollowScreenSize(SDL_Window* window);
+// The screen's new size when `event` is the root window's change of size.
+bool RootWindowResized(const SDL_Event& event, int& width, int& height);
+
+// Runs `save` when the connection to the X server breaks, then ends the process with exit code
+// 0 without touching the connection again.
+void SaveAndEndOnLostDisplay(void (*save)());

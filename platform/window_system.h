@@ -14,7 +14,8 @@
 #include "platform/keys.h"
 
 struct WsEvent {
-  enum Kind { None, KeyDown, Quit, Expose } Kind = None;
+  // ScreenSize: the screen changed size; ScreenWidth and ScreenHeight give the new one.
+  enum Kind { None, KeyDown, Quit, Expose, ScreenSize } Kind = None;
   WORD Key = 0;
 };
 
@@ -41,6 +42,12 @@ class TWindowSystem {
   virtual std::int64_t NowMs() = 0;
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
 };
+
+// Runs `save` if the display goes away under the game (its server ended, the player logged
+// out), then ends the process with exit code 0, as every other end of the game does. The
+// display's connection is dead by then: `save` must not reach for the window system. Supplied
+// by the back end with the window system.
+void OnDisplayLost(void (*save)());
 
 // Opens the window system of the back end the program is linked with. Throws Exception when
 // it cannot (no display).

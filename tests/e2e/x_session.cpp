@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <stdexcept>
 #include <thread>
 
@@ -46,8 +47,18 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
   pid_t pid = -1;
   auto args = Pointers(argv);
   auto envp = Pointers(env);
-  if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), envp.data()) != 0)
-    throw std::runtime_error("cannot start " + argv[0]);
+  // The signals that end a program at their defaults, whatever the test was started with (a
+  // script's background job ignores SIGINT): the tests send them.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const int failed = posix_spawnp(&pid, args[0], actions, &attributes, args.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
   return pid;
 }
 
@@ -107,16 +118,19 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
 }
 
 XSession::~XSession() {
-  if (game_ > 0) {
-    kill(game_, SIGKILL);
-    WaitPid(game_);
+  for (pid_t client : {game_, windowManager_}) {
+    if (client <= 0) continue;
+    kill(client, SIGKILL);
+    WaitPid(client);
   }
   if (compositor_ > 0) {
     kill(compositor_, SIGTERM);
     WaitPid(compositor_);
   }
-  kill(server_, SIGTERM);
-  WaitPid(server_);
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    WaitPid(server_);
+  }
   std::filesystem::remove_all(shots_);
 }
 
@@ -147,7 +161,8 @@ void XSession::StartWayland() {
 }
 
 void XSession::StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env,
-                         const std::filesystem::path& stderrFile, const std::string& binary) {
+                         const std::filesystem::path& stderrFile, const std::string& binary,
+                         const std::vector<int>& closed) {
   std::vector<std::string> all = {"DISPLAY=" + display_};
   if (compositor_ > 0)
     all = {"DISPLAY", "WAYLAND_DISPLAY=pelmar-wayland", "XDG_RUNTIME_DIR=" + runtime_.string()};
@@ -157,11 +172,54 @@ void XSession::StartGame(const std::filesystem::path& folder, const std::vector<
   if (!stderrFile.empty())
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+  for (int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   game_ = Spawn({binary}, all, &actions);
   std::filesystem::current_path(here);
   posix_spawn_file_actions_destroy(&actions);
+}
+
+void XSession::SignalGame(int signal) {
+  if (game_ > 0) kill(game_, signal);
+}
+
+void XSession::StopServer(int signal) {
+  kill(server_, signal);
+  WaitPid(server_);
+  server_ = -1;
+}
+
+bool XSession::StartWindowManager() {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + display_}, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  // A window manager that has taken over the screen names itself on the root window.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (RunProgram({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"},
+                   {"DISPLAY=" + display_}) == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+bool XSession::ResizeScreen(int width, int height) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  // Xvfb's one output keeps the mode it started with; xrandr then reports an error about it
+  // while the screen itself takes the new size. So the size is checked, not the exit status.
+  const std::vector<std::string> env = {"DISPLAY=" + display_};
+  const std::string check = "xdpyinfo | grep -q 'dimensions: *" + size + " pixels'";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    RunProgram({"sh", "-c", "xrandr --fb " + size + " >/dev/null 2>&1"}, env);
+    if (RunProgram({"sh", "-c", check}, env) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
 }
 
 bool XSession::GameRunning() {

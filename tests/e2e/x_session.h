@@ -26,18 +26,25 @@ class XSession {
   // Starts the game in `folder` with extra environment entries "NAME=value"; an entry "NAME"
   // without a value unsets that variable. With a file for `stderrFile`, the game's stderr goes
   // there. The game is the one built here unless `binary` names another (an installed one).
+  // The descriptors `closed` (of 0, 1, 2) are closed, as some launchers start it.
   void StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env = {},
                  const std::filesystem::path& stderrFile = {},
-                 const std::string& binary = PELMAR_BINARY);
+                 const std::string& binary = PELMAR_BINARY, const std::vector<int>& closed = {});
   // The game's process id, for signals.
   pid_t Game() const { return game_; }
-  // The X server's, to take it away under the game.
-  pid_t Server() const { return server_; }
   // Waits for the game to end; its exit status, or -1 when it did not end in time.
   int WaitForExit(int seconds);
   bool GameRunning();
   // Asks the game to end, as the system does at logout or with kill.
   void TerminateGame();
+  void SignalGame(int signal);
+  // Ends the X server under the running game with `signal`.
+  void StopServer(int signal);
+  // Runs openbox on the display until the session ends; false when it did not come up.
+  bool StartWindowManager();
+  // Sets the screen's size with xrandr (up to the size the session started with) and waits
+  // until the server has taken it; false when it did not.
+  bool ResizeScreen(int width, int height);
   // Sends key presses by X key name ("Left", "Escape").
   void Keys(const std::vector<std::string>& names);
   // The whole screen as the player sees it.
@@ -47,6 +54,7 @@ class XSession {
   pid_t server_ = -1;
   pid_t compositor_ = -1;
   pid_t game_ = -1;
+  pid_t windowManager_ = -1;
   std::filesystem::path runtime_;  // the compositor's XDG_RUNTIME_DIR
   int width_;
   int height_;
