@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,7 +82,21 @@ bool RootWindowResized(const SDL_Event& event, int& width, int& height) {
   const XEvent& x = event.syswm.msg->msg.x11.event;
   if (x.type != ConfigureNotify || x.xconfigure.window != DefaultRootWindow(x.xany.display))
     return false;
+  // The root window spans every monitor: a second one plugged in beside the first widens it,
+  // while the game's screen, as at start-up, is the primary monitor (or the first lit one).
+  // Without a lit monitor (Xvfb after xrandr --fb) the root window is the screen.
   width = x.xconfigure.width;
   height = x.xconfigure.height;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(x.xany.display, x.xconfigure.window, True, &count);
+  if (monitors == nullptr) return true;
+  const XRRMonitorInfo* chosen = count > 0 ? &monitors[0] : nullptr;
+  for (int i = 0; i < count; ++i)
+    if (monitors[i].primary) chosen = &monitors[i];
+  if (chosen != nullptr) {
+    width = chosen->width;
+    height = chosen->height;
+  }
+  XRRFreeMonitors(monitors);
   return true;
 }

@@ -21,10 +21,11 @@ void LetLateWakeupsGo();
 
 // SDL does not follow a change of the screen's size on X11 (xrandr, a projector plugged in):
 // without a window manager no event at all tells of it. This asks the X server to tell of
-// changes to the root window, which has the screen's size, and SDL to hand them on as
+// changes to the root window, whose size changes with the screen's, and SDL to hand them on as
 // SDL_SYSWMEVENT. Does nothing when the window is not an X11 window.
 void FollowScreenSize(SDL_Window* window);
-// The screen's new size when `event` is the root window's change of size.
+// The size of the game's screen, the primary monitor, when `event` is a change of the root
+// window's size.
 bool RootWindowResized(const SDL_Event& event, int& width, int& height);
 
 // Runs `save` when the connection to the X server breaks, then ends the process with exit code
