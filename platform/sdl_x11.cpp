@@ -87,6 +87,10 @@ bool RootWindowResized(const SDL_Event& event, int& width, int& height) {
   // Without a lit monitor (Xvfb after xrandr --fb) the root window is the screen.
   width = x.xconfigure.width;
   height = x.xconfigure.height;
+  // Monitors came with RandR 1.5; asked of an older server the request would be an X error.
+  int major = 0;
+  int minor = 0;
+  if (!XRRQueryVersion(x.xany.display, &major, &minor) || major * 100 + minor < 105) return true;
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(x.xany.display, x.xconfigure.window, True, &count);
   if (monitors == nullptr) return true;
