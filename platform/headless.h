@@ -9,7 +9,8 @@
 #include "platform/graphics.h"
 #include "platform/window_system.h"
 
-// The screen size the next window system opens with; 1024 x 768 until set.
+// The screen size the next window system opens with; 1024 x 768 until set. Set while one runs
+// and followed by a ScreenSize event, it is a new screen size under the running game.
 void SetHeadlessScreen(int width, int height);
 // Queues an event for the window system to deliver, as a key press or a close request would.
 void PushHeadlessEvent(const WsEvent& event);

@@ -24,10 +24,7 @@ class HeadlessWindowSystem : public TWindowSystem {
   int ScreenWidth() override { return State().ScreenWidth; }
   int ScreenHeight() override { return State().ScreenHeight; }
 
-  void CreateWindow(const std::string&, const char*, bool) override {
-    State().Window.SetWidth(State().ScreenWidth);
-    State().Window.SetHeight(State().ScreenHeight);
-  }
+  void CreateWindow(const std::string&, const char*, bool) override { CoverTheScreen(); }
 
   void ShowWindow(bool) override { State().Events.push_back(WsEvent{WsEvent::Expose}); }
 
@@ -41,6 +38,8 @@ class HeadlessWindowSystem : public TWindowSystem {
     if (!State().Events.empty()) {
       event = State().Events.front();
       State().Events.pop_front();
+      // The window covers the new screen, as a window manager (or the SDL back end) sees to.
+      if (event.Kind == WsEvent::ScreenSize) CoverTheScreen();
       return true;
     }
     if (timeoutMs > 0) now_ += timeoutMs;
@@ -54,6 +53,11 @@ class HeadlessWindowSystem : public TWindowSystem {
   }
 
  private:
+  static void CoverTheScreen() {
+    State().Window.SetWidth(State().ScreenWidth);
+    State().Window.SetHeight(State().ScreenHeight);
+  }
+
   std::int64_t now_ = 0;
 };
 
