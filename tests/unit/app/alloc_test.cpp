@@ -91,7 +91,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
-// Large bitmaps are aligned for huge pages.
+// Aligned allocations count too.
 void* operator new(std::size_t size, std::align_val_t alignment) {
   Count();
   if (size >= failingSize.load(std::memory_order_relaxed)) throw std::bad_alloc();
