@@ -195,14 +195,16 @@ bool XSession::StartWindowManager() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + display_}, &actions);
+  // openbox runs its start-up command once it has taken over the screen. A window mapped
+  // before that (openbox names itself on the root window earlier) can be left unmanaged and
+  // black, about one start in six here.
+  const std::filesystem::path ready = shots_ / "window-manager-ready";
+  windowManager_ =
+      Spawn({"openbox", "--startup", "touch " + ready.string()}, {"DISPLAY=" + display_}, &actions);
   posix_spawn_file_actions_destroy(&actions);
-  // A window manager that has taken over the screen names itself on the root window.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (RunProgram({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"},
-                   {"DISPLAY=" + display_}) == 0)
-      return true;
+    if (std::filesystem::exists(ready)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
