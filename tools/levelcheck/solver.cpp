@@ -84,55 +84,116 @@ Maze BuildMaze(const Board& board) {
 
 // The fewest pushes that could bring every box to its own goal if boxes did not get in each
 // other's way: an assignment of boxes to goals of least total distance (the Hungarian method).
-// Returns Far when some box can reach no goal left to it.
-int LeastPushes(const Maze& maze, const Square* boxes, int count) {
-  const int n = count;
-  std::vector<int> u(n + 1), v(n + 1), owner(n + 1), way(n + 1);
-  std::vector<int> minv(n + 1);
-  std::vector<bool> used(n + 1);
-  auto cost = [&](int box, int goal) { return maze.GoalDistance[goal][boxes[box]]; };
-  for (int i = 1; i <= n; ++i) {
-    owner[0] = i;
+// Far means some box can reach no goal left to it.
+//
+// Match solves a placement from scratch and keeps the solution; Rematch then prices a placement
+// that differs from it in one box only, by undoing that box's assignment and finding one new
+// augmenting path, which is all a push can change. That makes pricing the pushes of a placement
+// cheap, and it runs for every placement met.
+class Matcher {
+ public:
+  explicit Matcher(const Maze& maze)
+      : maze_(maze), n_(static_cast<int>(maze.StartBoxes.size())), base_(n_), work_(n_) {
+    way_.resize(n_ + 1);
+    minv_.resize(n_ + 1);
+    used_.resize(n_ + 1);
+    // The distances by square first, so that one box's row of costs lies together.
+    for (int sq = 0; sq < maze.Size; ++sq)
+      for (int g = 0; g < n_; ++g) bySquare_.push_back(maze.GoalDistance[g][sq]);
+  }
+
+  // The least total for `boxes` (n of them), kept as the base for Rematch.
+  int Match(const Square* boxes) {
+    base_ = State(n_);
+    for (int i = 0; i < n_; ++i) SetRow(base_, i + 1, boxes[i]);
+    for (int i = 1; i <= n_; ++i) Augment(base_, i);
+    return Total(base_);
+  }
+
+  // The least total when box `index` (in Match's order) of the base stands on `square` instead.
+  int Rematch(int index, int square) {
+    if (maze_.Dead[square]) return Far;
+    work_ = base_;
+    const int row = index + 1;
+    SetRow(work_, row, square);
+    for (int j = 1; j <= n_; ++j)
+      if (work_.Owner[j] == row) work_.Owner[j] = 0;
+    // The row's dual as high as its new costs allow, so that no reduced cost is negative.
+    int least = std::numeric_limits<int>::max();
+    for (int j = 1; j <= n_; ++j) least = std::min(least, work_.Cost(row, j) - work_.V[j]);
+    work_.U[row] = least;
+    Augment(work_, row);
+    return Total(work_);
+  }
+
+ private:
+  // An assignment with its dual values; rows are boxes and columns goals, both from 1.
+  struct State {
+    explicit State(int n) : N(n), U(n + 1), V(n + 1), Owner(n + 1), Costs(n * n) {}
+    int Cost(int row, int col) const { return Costs[(row - 1) * N + col - 1]; }
+    int N;
+    std::vector<int> U, V, Owner;  // Owner[col]: the row assigned to it, 0 for none
+    std::vector<int> Costs;
+  };
+
+  void SetRow(State& s, int row, int square) const {
+    std::copy_n(&bySquare_[std::size_t(square) * n_], n_, &s.Costs[std::size_t(row - 1) * n_]);
+  }
+
+  int Total(const State& s) const {
+    int total = 0;
+    for (int j = 1; j <= n_; ++j) total += s.Cost(s.Owner[j], j);
+    return std::min(total, Far);
+  }
+
+  // Assigns row `row` by a shortest augmenting path over the reduced costs, keeping the others.
+  void Augment(State& s, int row) {
+    s.Owner[0] = row;
     int j0 = 0;
-    std::fill(minv.begin(), minv.end(), std::numeric_limits<int>::max());
-    std::fill(used.begin(), used.end(), false);
+    std::fill(minv_.begin(), minv_.end(), std::numeric_limits<int>::max());
+    std::fill(used_.begin(), used_.end(), false);
     do {
-      used[j0] = true;
-      const int i0 = owner[j0];
+      used_[j0] = true;
+      const int i0 = s.Owner[j0];
       int delta = std::numeric_limits<int>::max();
       int j1 = 0;
-      for (int j = 1; j <= n; ++j) {
-        if (used[j]) continue;
-        const int cur = cost(i0 - 1, j - 1) - u[i0] - v[j];
-        if (cur < minv[j]) {
-          minv[j] = cur;
-          way[j] = j0;
+      for (int j = 1; j <= n_; ++j) {
+        if (used_[j]) continue;
+        const int cur = s.Cost(i0, j) - s.U[i0] - s.V[j];
+        if (cur < minv_[j]) {
+          minv_[j] = cur;
+          way_[j] = j0;
         }
-        if (minv[j] < delta) {
-          delta = minv[j];
+        if (minv_[j] < delta) {
+          delta = minv_[j];
           j1 = j;
         }
       }
-      for (int j = 0; j <= n; ++j) {
-        if (used[j]) {
-          u[owner[j]] += delta;
-          v[j] -= delta;
+      for (int j = 0; j <= n_; ++j) {
+        if (used_[j]) {
+          s.U[s.Owner[j]] += delta;
+          s.V[j] -= delta;
         } else {
-          minv[j] -= delta;
+          minv_[j] -= delta;
         }
       }
       j0 = j1;
-    } while (owner[j0] != 0);
+    } while (s.Owner[j0] != 0);
     do {
-      const int j1 = way[j0];
-      owner[j0] = owner[j1];
+      const int j1 = way_[j0];
+      s.Owner[j0] = s.Owner[j1];
       j0 = j1;
     } while (j0 != 0);
   }
-  int total = 0;
-  for (int j = 1; j <= n; ++j) total += cost(owner[j] - 1, j - 1);
-  return std::min(total, Far);
-}
+
+  const Maze& maze_;
+  int n_;
+  State base_;
+  State work_;
+  std::vector<int> way_, minv_;
+  std::vector<char> used_;
+  std::vector<int> bySquare_;  // [square * n + goal]: pushes of a lone box
+};
 
 // Squares the keeper can walk to without moving a box, as a flood from `from`.
 class Walker {
@@ -300,6 +361,7 @@ class Search {
         table_(boxCount_),
         walker_(maze_),
         freeze_(maze_),
+        matcher_(maze_),
         box_(maze_.Size) {}
 
   SolveResult Run() {
@@ -310,7 +372,7 @@ class Search {
     for (Square s : maze_.StartBoxes) box_[s] = 0;
     bool added = false;
     const std::uint32_t start = table_.Find(key.data(), added);
-    table_.Estimate(start) = LeastPushes(maze_, key.data(), boxCount_);
+    table_.Estimate(start) = matcher_.Match(key.data());
     Open(start);
     result.Outcome = SolveOutcome::Unsolvable;
     while (!open_.empty()) {
@@ -361,17 +423,19 @@ class Search {
   }
 
   void Expand(std::uint32_t id) {
-    std::vector<Square> boxes(table_.Key(id), table_.Key(id) + boxCount_);
+    boxes_.assign(table_.Key(id), table_.Key(id) + boxCount_);
+    const std::vector<Square>& boxes = boxes_;
     const int keeper = table_.Key(id)[boxCount_];
+    matcher_.Match(boxes.data());
     for (Square s : boxes) box_[s] = 1;
     walker_.Flood(keeper, box_);
     // Every possible push as square * 4 + direction, gathered before any is tried, since trying one
     // floods the keeper's area anew.
-    std::vector<int> pushes;
+    pushes_.clear();
     for (Square s : boxes)
       for (int d = 0; d < 4; ++d)
-        if (CanPush(s, d)) pushes.push_back(s * 4 + d);
-    for (int push : pushes) TryPush(id, boxes, push / 4, push % 4);
+        if (CanPush(s, d)) pushes_.push_back(s * 4 + d);
+    for (int push : pushes_) TryPush(id, boxes, push / 4, push % 4);
     for (Square s : boxes) box_[s] = 0;
   }
 
@@ -386,22 +450,27 @@ class Search {
     box_[from] = 0;
     box_[to] = 1;
     if (!freeze_.Deadlocked(to, box_)) {
-      std::vector<Square> key = boxes;
-      std::replace(key.begin(), key.end(), static_cast<Square>(from), static_cast<Square>(to));
-      std::sort(key.begin(), key.end());
-      key.push_back(static_cast<Square>(walker_.Flood(from, box_)));
-      Record(id, key, from, d);
+      // The moved box slides to its place in the sorted key.
+      key_.assign(boxes.begin(), boxes.end());
+      auto at = std::find(key_.begin(), key_.end(), static_cast<Square>(from));
+      *at = static_cast<Square>(to);
+      while (at != key_.begin() && *(at - 1) > *at) std::iter_swap(at - 1, at), --at;
+      while (at + 1 != key_.end() && *(at + 1) < *at) std::iter_swap(at + 1, at), ++at;
+      key_.push_back(static_cast<Square>(walker_.Flood(from, box_)));
+      const auto index = std::find(boxes.begin(), boxes.end(), from) - boxes.begin();
+      Record(id, key_, from, d, static_cast<int>(index));
     }
     box_[to] = 0;
     box_[from] = 1;
   }
 
-  void Record(std::uint32_t parent, const std::vector<Square>& key, int from, int d) {
+  // `index` is the pushed box's place in the parent's sorted boxes.
+  void Record(std::uint32_t parent, const std::vector<Square>& key, int from, int d, int index) {
     bool added = false;
     const std::uint32_t id = table_.Find(key.data(), added);
     const int pushes = table_.Pushes(parent) + 1;
     if (!added && table_.Pushes(id) <= pushes) return;
-    if (added) table_.Estimate(id) = LeastPushes(maze_, key.data(), boxCount_);
+    if (added) table_.Estimate(id) = matcher_.Rematch(index, maze_.Next[from][d]);
     table_.Reach(id, parent, pushes, from, d);
     Open(id);
   }
@@ -434,7 +503,11 @@ class Search {
   PlacementTable table_;
   Walker walker_;
   FreezeTest freeze_;
+  Matcher matcher_;
   std::vector<char> box_;                 // the boxes of the placement being expanded
+  std::vector<Square> boxes_;             // the same as a sorted list
+  std::vector<int> pushes_;               // its possible pushes, square * 4 + direction
+  std::vector<Square> key_;               // the key of the placement a push leads to
   std::vector<std::vector<Entry>> open_;  // by estimated total pushes
   std::size_t lowest_ = 0;
   std::size_t openCount_ = 0;
