@@ -2,16 +2,19 @@
 //
 //   levelcheck [--no-solve] [--max-states N] [--weight W] [FILE...]
 //
-// Without files it checks the six built-in levels. Exit status 0 when every level keeps the rules
-// and, unless --no-solve, a solution was found for each.
+// Without files it checks the six built-in levels and ends with a table of them. Exit status 0
+// when every level keeps the rules and, unless --no-solve, a solution was found for each.
 //
-// Without --weight the search first looks for a solution with the fewest pushes within a smaller
-// budget, and only when that runs out settles for any solution (weight 3), so that the crowded
-// levels are still proven solvable in a minute or two.
+// By default the search proves the fewest pushes, and the placements it expanded on the way
+// measure how hard the level is: the same search with the same limits for every level, so the
+// built-in levels can be compared. --weight W > 1 gives up that proof for a quicker answer.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +27,8 @@ namespace {
 
 using namespace levelcheck;
 
-constexpr std::size_t FewestPushesBudget = 3'000'000;
-constexpr int FallbackWeight = 3;
-
 struct Options {
   bool SolveLevels = true;
-  bool WeightGiven = false;
   SolveLimits Limits;
   std::vector<std::string> Files;
 };
@@ -51,7 +50,6 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.Limits.MaxStates = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--weight" && hasValue) {
       options.Limits.Weight = std::max(1, std::atoi(argv[++i]));
-      options.WeightGiven = true;
     } else if (arg.starts_with("-")) {
       return false;
     } else {
@@ -61,25 +59,29 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-SolveResult SolveAsAsked(const Board& board, const Options& options, int& weight) {
-  weight = options.Limits.Weight;
-  if (options.WeightGiven) return Solve(board, options.Limits);
-  SolveLimits first = options.Limits;
-  first.MaxStates = std::min(first.MaxStates, FewestPushesBudget);
-  SolveResult result = Solve(board, first);
-  if (result.Outcome != SolveOutcome::GaveUp) return result;
-  std::cout << "  no fewest-push solution within " << first.MaxStates
-            << " placements; searching with weight " << FallbackWeight << "\n";
-  SolveLimits second = options.Limits;
-  second.Weight = weight = FallbackWeight;
-  return Solve(board, second);
+// What the summary table shows of one level.
+struct Summary {
+  std::string Name;
+  int Boxes = 0;
+  SolveResult Result;
+  double Seconds = 0;
+};
+
+std::string FormatSeconds(double seconds) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << seconds << " s";
+  return text.str();
 }
 
 // Reports on one level; true when it keeps the rules and, if asked, was solved.
-bool CheckOne(const std::string& name, const Board& board, const Options& options) {
+bool CheckOne(const std::string& name, const Board& board, const Options& options,
+              Summary& summary) {
+  summary.Name = name;
   std::cout << name << "\n";
   std::cout << "  Walls | Boxes | Goals | Floor inside | Interior | Keeper start | Extent\n";
-  std::cout << "  " << FormatStats(MeasureLevel(board)) << "\n";
+  const LevelStats stats = MeasureLevel(board);
+  summary.Boxes = stats.Boxes;
+  std::cout << "  " << FormatStats(stats) << "\n";
   const std::vector<Violation> violations = CheckLevel(board);
   for (const Violation& v : violations)
     std::cout << "  constraint " << v.Rule << " fails: " << v.What << "\n";
@@ -87,8 +89,11 @@ bool CheckOne(const std::string& name, const Board& board, const Options& option
   std::cout << "  constraints 1 to 5 hold\n";
   if (!options.SolveLevels) return true;
 
-  int weight = 1;
-  const SolveResult result = SolveAsAsked(board, options, weight);
+  const int weight = options.Limits.Weight;
+  const auto start = std::chrono::steady_clock::now();
+  const SolveResult result = Solve(board, options.Limits);
+  summary.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  summary.Result = result;
   const std::string effort = std::to_string(result.Expanded) + " placements expanded, " +
                              std::to_string(result.Stored) + " stored";
   switch (result.Outcome) {
@@ -104,20 +109,34 @@ bool CheckOne(const std::string& name, const Board& board, const Options& option
   const bool replays = SolvesLevel(board, result.Moves);
   std::cout << "  solution: " << result.Moves.size() << " moves, " << result.Pushes << " pushes"
             << (weight == 1 ? " (fewest pushes)" : " (weight " + std::to_string(weight) + ")")
-            << "; " << effort << "\n";
+            << "; " << effort << "; " << FormatSeconds(summary.Seconds) << "\n";
   std::cout << "  " << result.Moves << "\n";
   if (!replays) std::cout << "  the solution does not replay: solver fault\n";
   return replays;
 }
 
+// The built-in levels side by side: how many pushes each needs at least and how much searching
+// proved it, which should rise from level to level.
+void PrintSummary(const std::vector<Summary>& summaries, int weight) {
+  std::cout << "\nLevel | Boxes | " << (weight == 1 ? "Fewest pushes" : "Pushes found")
+            << " | Placements expanded | Time\n";
+  for (const Summary& s : summaries) {
+    const bool solved = s.Result.Outcome == SolveOutcome::Solved;
+    std::cout << s.Name.substr(s.Name.find(' ') + 1) << " | " << s.Boxes << " | "
+              << (solved ? std::to_string(s.Result.Pushes) : "-") << " | " << s.Result.Expanded
+              << " | " << FormatSeconds(s.Seconds) << "\n";
+  }
+}
+
 bool CheckFile(const std::string& path, const Options& options) {
+  Summary summary;
   std::ifstream in(path);
   if (!in) {
     std::cout << path << "\n  cannot be read\n";
     return false;
   }
   const ParsedLevel level = ParseLevel(in);
-  if (level.Errors.empty()) return CheckOne(path, level.Squares, options);
+  if (level.Errors.empty()) return CheckOne(path, level.Squares, options, summary);
   std::cout << path << "\n";
   for (const std::string& error : level.Errors) std::cout << "  " << error << "\n";
   return false;
@@ -133,8 +152,11 @@ int main(int argc, char** argv) {
   }
   bool good = true;
   if (options.Files.empty()) {
+    std::vector<Summary> summaries(LevelCount);
     for (int l = 0; l < LevelCount; ++l)
-      good = CheckOne("Level " + std::to_string(l + 1), LevelTemplates[l], options) && good;
+      good = CheckOne("Level " + std::to_string(l + 1), LevelTemplates[l], options, summaries[l]) &&
+             good;
+    if (options.SolveLevels) PrintSummary(summaries, options.Limits.Weight);
   }
   for (const std::string& path : options.Files) good = CheckFile(path, options) && good;
   return good ? EXIT_SUCCESS : EXIT_FAILURE;

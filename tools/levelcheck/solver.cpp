@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -287,7 +288,9 @@ class PlacementTable {
   explicit PlacementTable(int boxes) : width_(boxes + 1), slots_(1 << 16) {}
 
   std::size_t Size() const { return parent_.size(); }
-  const Square* Key(std::uint32_t id) const { return &keys_[std::size_t{id} * width_]; }
+  const Square* Key(std::uint32_t id) const {
+    return &keys_[id / ChunkKeys][std::size_t{id % ChunkKeys} * width_];
+  }
 
   // The id of `key`, adding it when new; `added` tells which.
   std::uint32_t Find(const Square* key, bool& added) {
@@ -302,7 +305,8 @@ class PlacementTable {
     }
     const auto id = static_cast<std::uint32_t>(Size());
     slots_[slot] = id + 1;
-    keys_.insert(keys_.end(), key, key + width_);
+    if (id % ChunkKeys == 0) keys_.emplace_back(ChunkKeys * std::size_t(width_));
+    std::copy_n(key, width_, keys_.back().begin() + std::size_t{id % ChunkKeys} * width_);
     parent_.push_back(id);
     pushes_.push_back(0);
     estimate_.push_back(0);
@@ -315,8 +319,8 @@ class PlacementTable {
   // direction `dir`, after `pushes` pushes in all.
   void Reach(std::uint32_t id, std::uint32_t parent, int pushes, int from, int dir) {
     parent_[id] = parent;
-    pushes_[id] = pushes;
-    move_[id] = static_cast<std::uint32_t>(from) * 4 + dir;
+    pushes_[id] = static_cast<std::uint16_t>(pushes);
+    move_[id] = static_cast<std::uint16_t>(from * 4 + dir);
   }
 
   std::uint32_t Parent(std::uint32_t id) const { return parent_[id]; }
@@ -345,11 +349,14 @@ class PlacementTable {
 
   int width_;
   std::vector<std::uint32_t> slots_;  // id + 1, 0 for an empty slot
-  std::vector<Square> keys_;
-  std::vector<std::uint32_t> parent_;
-  std::vector<int> pushes_;
-  std::vector<int> estimate_;
-  std::vector<std::uint32_t> move_;
+  // Placements by the hundred million: the tables grow in pieces, never copied whole, so growing
+  // does not need twice the memory.
+  static constexpr std::uint32_t ChunkKeys = 1 << 20;
+  std::vector<std::vector<Square>> keys_;  // ChunkKeys keys a piece
+  std::deque<std::uint32_t> parent_;
+  std::deque<std::uint16_t> pushes_;
+  std::deque<int> estimate_;
+  std::deque<std::uint16_t> move_;  // square * 4 + direction
 };
 
 class Search {
@@ -406,17 +413,28 @@ class Search {
   void Open(std::uint32_t id) {
     if (table_.Estimate(id) >= Far) return;
     const std::size_t f = table_.Pushes(id) + limits_.Weight * table_.Estimate(id);
+    const std::size_t h = table_.Estimate(id);
     if (open_.size() <= f) open_.resize(f + 1);
-    open_[f].push_back({id, table_.Pushes(id)});
+    if (open_[f].size() <= h) open_[f].resize(h + 1);
+    open_[f][h].push_back({id, table_.Pushes(id)});
     lowest_ = std::min(lowest_, f);
     ++openCount_;
   }
 
-  // Takes a placement of least estimated total; the newest first, as it is the deepest.
+  // Takes a placement of least estimated total; among those, one that seems nearest to the end,
+  // and of those the newest. Placements of equal total are many where boxes can be pushed in any
+  // order, and going deep first finds the end without trying every order.
   std::uint32_t NextOpen() {
-    while (open_[lowest_].empty()) ++lowest_;
-    const Entry entry = open_[lowest_].back();
-    open_[lowest_].pop_back();
+    for (;; ++lowest_) {
+      auto& layer = open_[lowest_];
+      while (!layer.empty() && layer.back().empty()) layer.pop_back();
+      if (!layer.empty()) break;
+    }
+    auto& layer = open_[lowest_];
+    auto nearest =
+        std::find_if(layer.begin(), layer.end(), [](const auto& v) { return !v.empty(); });
+    const Entry entry = nearest->back();
+    nearest->pop_back();
     if (--openCount_ == 0) open_.clear(), lowest_ = 0;
     // A placement reached again by fewer pushes was opened anew under its better count.
     return entry.Pushes == table_.Pushes(entry.Id) ? entry.Id : Stale;
@@ -504,11 +522,12 @@ class Search {
   Walker walker_;
   FreezeTest freeze_;
   Matcher matcher_;
-  std::vector<char> box_;                 // the boxes of the placement being expanded
-  std::vector<Square> boxes_;             // the same as a sorted list
-  std::vector<int> pushes_;               // its possible pushes, square * 4 + direction
-  std::vector<Square> key_;               // the key of the placement a push leads to
-  std::vector<std::vector<Entry>> open_;  // by estimated total pushes
+  std::vector<char> box_;      // the boxes of the placement being expanded
+  std::vector<Square> boxes_;  // the same as a sorted list
+  std::vector<int> pushes_;    // its possible pushes, square * 4 + direction
+  std::vector<Square> key_;    // the key of the placement a push leads to
+  // By estimated total pushes, then by estimated pushes still to go.
+  std::vector<std::vector<std::vector<Entry>>> open_;
   std::size_t lowest_ = 0;
   std::size_t openCount_ = 0;
 };

@@ -3,8 +3,11 @@
 //
 // It searches over box placements with the keeper's reachable area folded into one square (A*,
 // one push a step), guided by the cheapest assignment of boxes to goals, and drops placements that
-// cannot be finished: a box on a square from which no goal can be reached, and boxes frozen
-// against walls and each other off a goal.
+// cannot be finished: a box on a square from which no goal can be reached, boxes frozen against
+// walls and each other off a goal, and boxes that cannot all be given goals of their own.
+//
+// The placements it expands before it has proven the fewest pushes are the measure of a level's
+// difficulty that levelcheck prints: the same search for every level, so the counts compare.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +18,8 @@
 namespace levelcheck {
 
 struct SolveLimits {
-  std::size_t MaxStates = 20'000'000;  // distinct placements kept before giving up
+  // Distinct placements kept before giving up: about 7 GB for a level of 16 boxes.
+  std::size_t MaxStates = 100'000'000;
   // Weight of the remaining-pushes estimate. 1 finds a solution with the fewest pushes; larger
   // values find some solution sooner.
   int Weight = 1;

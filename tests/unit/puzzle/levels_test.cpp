@@ -1,7 +1,9 @@
 // The built-in level table: every level keeps the content rules, matches its row of the level
 // statistics and is solved by its stored solution played through the move rule. And the checker
 // that says so: it must notice each broken rule, and its solver must tell solvable from not.
+#include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +202,107 @@ TEST(LevelSolver, SolvesTheGoodRoomWithTheFewestPushes) {
   // round the pillar in between.
   EXPECT_EQ(result.Pushes, 2);
   EXPECT_TRUE(levelcheck::SolvesLevel(board, result.Moves)) << result.Moves;
+}
+
+// The fewest pushes by plain breadth-first search over boxes and keeper square, with no estimate
+// and no pruning: slow, but too simple to be wrong, so the solver's guided search is held to it.
+int FewestPushesByBreadthFirst(const Board& board) {
+  struct State {
+    std::vector<int> Boxes;  // squares as row * BoardCols + col, sorted
+    int Keeper;
+    auto operator<=>(const State&) const = default;
+  };
+  State start{{}, 0};
+  std::vector<bool> goal(BoardRows * BoardCols), wall(BoardRows * BoardCols);
+  for (int r = 0; r < BoardRows; ++r)
+    for (int c = 0; c < BoardCols; ++c) {
+      const int s = r * BoardCols + c;
+      wall[s] = board[r][c] == CellWall;
+      goal[s] = board[r][c] == CellGoal;
+      if (board[r][c] == CellBox) start.Boxes.push_back(s);
+      if (board[r][c] == CellKeeper) start.Keeper = s;
+    }
+  constexpr int Steps[] = {-1, 1, -BoardCols, BoardCols};
+  auto solved = [&](const State& st) {
+    for (int b : st.Boxes)
+      if (!goal[b]) return false;
+    return true;
+  };
+  std::set<State> seen = {start};
+  std::vector<State> layer = {start};
+  for (int pushes = 0; !layer.empty(); ++pushes) {
+    std::vector<State> next;
+    for (const State& st : layer) {
+      if (solved(st)) return pushes;
+      auto isBox = [&](int s) { return std::binary_search(st.Boxes.begin(), st.Boxes.end(), s); };
+      std::vector<bool> reached(BoardRows * BoardCols);
+      std::vector<int> queue = {st.Keeper};
+      reached[st.Keeper] = true;
+      for (std::size_t i = 0; i < queue.size(); ++i)
+        for (int d : Steps) {
+          const int t = queue[i] + d;
+          if (wall[t] || reached[t]) continue;
+          if (isBox(t)) {
+            if (wall[t + d] || isBox(t + d)) continue;
+            State pushed = st;
+            *std::find(pushed.Boxes.begin(), pushed.Boxes.end(), t) = t + d;
+            std::sort(pushed.Boxes.begin(), pushed.Boxes.end());
+            pushed.Keeper = t;
+            // The keeper's square is kept as it stands; equal areas reached from different
+            // squares only cost this search time.
+            if (seen.insert(pushed).second) next.push_back(pushed);
+            continue;
+          }
+          reached[t] = true;
+          queue.push_back(t);
+        }
+    }
+    layer = std::move(next);
+  }
+  return -1;
+}
+
+// Rooms where the cheapest box-to-goal assignment changes as boxes move, where boxes must be
+// parked and brought back, and where a box can be frozen against another.
+constexpr LevelText CrossRoom = {
+    "                        ", "                        ", "   ########             ",
+    "   #G  B  #             ", "   # ## # #             ", "   #  BKG #             ",
+    "   # #B  ##             ", "   #  G   #             ", "   ########             ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ",
+};
+constexpr LevelText ParkingRoom = {
+    "                        ", "                        ", "  #######               ",
+    "  #GG   #               ", "  ### B #               ", "    # B ##              ",
+    "    #  K #              ", "    ##   #              ", "     #####              ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ",
+};
+constexpr LevelText PairRoom = {
+    "                        ", "                        ", "   #######              ",
+    "   #  G  #              ", "   # BB  #              ", "   #  B G#              ",
+    "   #G  K #              ", "   #######              ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ", "                        ", "                        ",
+    "                        ",
+};
+
+TEST(LevelSolver, FindsAsFewPushesAsBreadthFirstSearch) {
+  for (const LevelText* text : {&GoodRoom, &CrossRoom, &ParkingRoom, &PairRoom}) {
+    const Board board = BoardFromText(*text);
+    ASSERT_EQ(Describe(levelcheck::CheckLevel(board)), "");
+    const int fewest = FewestPushesByBreadthFirst(board);
+    ASSERT_GT(fewest, 0);
+    const levelcheck::SolveResult result = levelcheck::Solve(board);
+    ASSERT_EQ(result.Outcome, levelcheck::SolveOutcome::Solved) << (*text)[3];
+    EXPECT_EQ(result.Pushes, fewest) << (*text)[3];
+    EXPECT_TRUE(levelcheck::SolvesLevel(board, result.Moves)) << result.Moves;
+  }
 }
 
 TEST(LevelSolver, ProvesABoxInACornerHopeless) {
