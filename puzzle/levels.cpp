@@ -33,9 +33,10 @@ constexpr LevelText Level1 = {
     "                        ",
 };
 
-// Level 2: twelve boxes crowd the pillared room round the twelve goals in its middle, which must
-// be filled in an order that keeps the inner goals reachable; one box starts in the keeper's
-// corridor and must go up it first.
+// Level 2: twelve boxes ring the block of twelve goals in the pillared room. The block fills from
+// the middle out: a goal left empty behind a filled one can no longer be reached, and a box
+// pushed into the ring's corner squares stays there. The box in the passage from the keeper's
+// corridor shows the way in.
 constexpr LevelText Level2 = {
     "                        ",
     "                        ",
@@ -43,13 +44,13 @@ constexpr LevelText Level2 = {
     "     #########          ",
     "    #    #    #         ",
     "    # #BBBB # #         ",
-    "    # B GGGB  #####     ",
-    "    # #BGGG       #     ",
+    "    #  BGGGB  #####     ",
+    "    # #BGGG  B    #     ",
     "    #  BGGG B ##  #     ",
     "    # #BGGGB# ## ##     ",
     "    #    #    ## ##     ",
     "    ############ ##     ",
-    "             ###B##     ",
+    "             ### ##     ",
     "               # ###    ",
     "               #  K #   ",
     "                ####    ",
@@ -58,24 +59,25 @@ constexpr LevelText Level2 = {
     "                        ",
 };
 
-// Level 3: three rooms joined in a loop round a solid core. The six boxes travel the loop's
-// one-wide passages to the small top-left room, where each goal filled narrows the way to the
-// next.
+// Level 3: three rooms joined in a loop round a solid core, with goals in the top-left room and
+// on the loop's right-hand side. Which box goes to which goal is the puzzle: the box that looks
+// nearest to the top-left room belongs elsewhere, one box must go the long way along the top
+// passage, and the top-left room's goals take their boxes only in one order.
 constexpr LevelText Level3 = {
     "                        ",
     "                        ",
     "     #  ##              ",
     "    # ##  #    ##       ",
-    "    # # GGG####  ##     ",
+    "    # #G G ####  ##     ",
     "    #  B  B        #    ",
-    "    # BGGG#####  B #    ",
+    "    #  GBG#####  B #    ",
     "     # ######## B #     ",
     "     # ########  # #    ",
     "     # #########   #    ",
     "     #    #####   #     ",
-    "    #   B #####   #     ",
+    "    #   B #####  G#     ",
     "    # K   #####  #      ",
-    "    #           #       ",
+    "    #         G #       ",
     "    #   # ######        ",
     "     ### #              ",
     "                        ",
@@ -83,9 +85,9 @@ constexpr LevelText Level3 = {
     "                        ",
 };
 
-// Level 4: eleven boxes in two rooms, to be lined up on the corridor between them and the squares
-// beside it. The corridor is the keeper's only way across, so every box set down on it cuts the
-// rooms further apart.
+// Level 4: eleven boxes in two rooms joined by one corridor, with goals in both rooms and on the
+// corridor. The corridor is the keeper's only way across, so its goals must wait until each room
+// is done with it, and in the right-hand room's nook the boxes go in back first.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
@@ -93,12 +95,12 @@ constexpr LevelText Level4 = {
     "                        ",
     "              #####     ",
     "             #     #    ",
-    "       #    # BBBB #    ",
-    "   #### ###### G#  #    ",
-    "   # B     GGGGGGGG#    ",
-    "   # BB # #### G G #    ",
-    "   #  #   ##########    ",
-    "   # BBBB ###           ",
+    "       #    #  BBG #    ",
+    "   #### ######  #BB#    ",
+    "   #GB    BG  GGG G#    ",
+    "   #  B # #### GBG #    ",
+    "   #  #  G##########    ",
+    "   # GB BB###           ",
     "   # K     #            ",
     "    #######             ",
     "                        ",
@@ -108,22 +110,23 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: a round hall with pillars and a cluster of eleven goals in its middle, ringed by the
-// boxes. The cluster fills from the inside out while the keeper can still get round it.
+// Level 5: a round hall with pillars, a cluster of goals in its middle and a few goals in the
+// hall's side bays. The cluster fills from the inside out while the keeper can still get round
+// it, and the boxes beside the bays must go in before the hall fills up behind them.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
     "                        ",
     "          ####          ",
     "       ###    #         ",
-    "     #### KBB  ###      ",
+    "     #### K BG ###      ",
     "     ###  # # B###      ",
-    "     ##  GGG B  ##      ",
+    "     ##  GGB B  ##      ",
     "     ##B# GGGG# ##      ",
-    "     #  # GGBB#  #      ",
-    "     #   B G B B #      ",
-    "     ###  #G#   ##      ",
-    "     ####   B ####      ",
+    "     #  #B GBB#  #      ",
+    "     #   B     B #      ",
+    "     ### G#G#   ##      ",
+    "     ####  GB ####      ",
     "     #####  ######      ",
     "          ##            ",
     "                        ",

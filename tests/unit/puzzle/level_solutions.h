@@ -12,30 +12,24 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     // Level 1: 149 moves, 50 pushes (fewest pushes)
     "rdrrruUrruullLrrrddlllluUUUruLLLLLLulldRurDrrrrrdddddrrUdrruulLLrddlluUUUruLLLLLLDuulldRur"
     "DrrrrrdddlddddrUUUUUUruLLLLLLLullDDuurrdLulDLullDDuurrdLulD",
-    // Level 2: 257 moves, 40 pushes (fewest pushes)
-    "lluUUUUUruLLLLdLLrrddllUllldllluurRllddrrUrrrrdrruuuLLLDldlldlluuuuRRRdDuulllddddrruRldllu"
-    "urRlluurrrdDrrurrruuulllDrurrddldlldllllluuuurrrDDlllddrrrrrurrruuullldLrrurrddldlldlllllu"
-    "urrrDulllddrrRuulDullddrRlluuuurrrDrrrurrddlddLrruuuulldDrdLuulllDuulDullddrR",
-    // Level 3: 284 moves, 41 pushes (fewest pushes)
-    "rrrdrrrrrruruuuuluururrdLdLdlUrruullllllLullddrUluRllDrrrrrrrrrrddllUdrruulLddrUluLLLLLLdl"
-    "UluRdrrrrrrrdrruLLLLLLLLdlUllDRurrrrrrrrrdddddldddllllllluUruLdlluuuUddddrruLdlUUUddrrrddd"
-    "rrrrrruruuuuluuulllllllldRlulldRRurrrrrrrrrdddddldddllllllllluuuuuUdddrrrdddrrrrrruruuuulu"
-    "uulllllllllldR",
-    // Level 4: 397 moves, 102 pushes (weight 3)
-    "rrrUdlUURdrUllddllluuuuRRRRRRRRRRurDldRRllullllllllllddddrrrrruuUdllddllluuuurrrrRddllUddd"
-    "llluurUldddrURRdrUlllluurRllddrrrrruuuRRRRRurDlllllldddlluRdrUlldllluurruRRRRRRRRRllllllll"
-    "ldlDldRRRlluururrrrrrrrrRRuruulDDuullDDldRuuurrdLullDDrdLuuurDlddLLLLLDDllddrrUdlUrUdllllu"
-    "ururRRRRRRRlllllllldlddrrrruUddlluRdrUlldlluururrRRRRRllllllldlddrrrruUdlldlluururrRddllUd"
-    "rruuRRRlllddlluluRRRRRllllldlluRRRRRR",
-    // Level 5: 419 moves, 57 pushes (weight 3)
-    "lddrrdddddlluUrrrUlldlUruulllDDldRRRRlddrruUruLdlluUddlluuururururDDDuuurrdLulDlldldldddrr"
-    "rrrRddLruullllddrdrUrrurrULLLrddlllluuuururDllddrUldddrrrruuluLrdrddllllululuuurururrDDrDr"
-    "UrrdDrdLdlluUdlUrddrruLruuulllluurrrDullllldldldddrrddrrrrurruuuuLLLLuurrDrdLLrrrdddldldll"
-    "lluurRurrDLLrrrruuulluulllldldldddrrddrrrrUruLulldDuurrdrruuulluulllldldldddrrRlddrRuUllll"
-    "uuurururrrrrddrdddllddLrurruuuulluulllldldldddrrddrdrUrruuL",
-    // Level 6: 221 moves, 45 pushes (weight 3)
-    "lddrrurrdddllURdrUrUdlUdllUllddlluRdrUUdllUdlUrdrrurULuurrrDullDlluluulDrdrrrruuurrDrDulDu"
-    "ulldddlllluuurrDDuulldddrdrruLrrrdLulldddrrUULulDruRlluuulldddRdrrruuLddlluRlluuurrdDuLulD"
-    "DurrdrDLrrdddllURUruulldDrruLruuurrdLulDD",
+    // Level 2: 255 moves, 31 pushes (fewest pushes)
+    "lluuuuuuullLdLLrrddllUllldllluurRllddrrUrrrrdrruuuLLLDldlldlluuuurRRdDuulllddddrruRldlluur"
+    "RlluurrrdDrrurrruuulllDrurrddldlldllllluuuurrrDDlllddrrrrrurrruuullldLrrurrddldlldllllluur"
+    "rrDulllddrrRuulDullddrRlluuuurrrDrrrurrddlddLrruuuulldDrdLuulllDuulDullddrR",
+    // Level 3: 180 moves, 33 pushes (fewest pushes)
+    "ruurDldRdrrrrrrruruuuuluurDDDDldRuuuurUruLdlddddldddllllllllluuuuuuuuRurrddLUlldddddrrdddr"
+    "rrrrrruruuuuluuullllLulDllldddddrrrdDldRRRRRllllllluuuuuuuuruRdrrrrrrrdrruLLLLLLLLLdLUlldR",
+    // Level 4: 193 moves, 33 pushes (fewest pushes)
+    "rrrrUdlluLrdrruUlldRlldlluuruRurrrRRRRRdrRlluurDlllllllllLrrrrrrrrruuurDlddrrrrUdlllluurur"
+    "rdDrdLuuulldDuurrrDDluulldRllddllllllllldldddrrrruurUdlddrUllldlluurururrRRRRRlllllllldldd"
+    "drrruuUluRRRR",
+    // Level 5: 202 moves, 33 pushes (fewest pushes)
+    "lddrdrddddlluluRRlddrruUrrddLruullllUruulllDDldRRluuurrrddlDuUddlluuurururrdDrdLrrUrrddrdL"
+    "dlluUdlUrddrruuuulllluuurrdrDulullldldldldddrrrrrrdrruLLLrrruuuLLLrruulullddDrrruulDrdLLLu"
+    "uRllldldldddrrruRDrruL",
+    // Level 6: 197 moves, 33 pushes (fewest pushes)
+    "lddrrurrdddllUdrrurUlullLrrrdddlluUllddlluUdlUrddrruuruLrdrddrruuulUdrdddlluRdrUUdlluluRlu"
+    "urDllluluulDrdrrrruuurrDrDulDuulldddlllluuurrDDDrruLdllluuurrdDrdLrddlUddddlluRdrUUruuruuu"
+    "urrdLulDDlluLulDD",
 };
 // clang-format on
