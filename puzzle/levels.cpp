@@ -33,10 +33,10 @@ constexpr LevelText Level1 = {
     "                        ",
 };
 
-// Level 2: twelve boxes ring the block of twelve goals in the pillared room. The block fills from
-// the middle out: a goal left empty behind a filled one can no longer be reached, and a box
-// pushed into the ring's corner squares stays there. The box in the passage from the keeper's
-// corridor shows the way in.
+// Level 2: twelve boxes ring the block of twelve goals in the pillared room. A box set down on the
+// block's edge shuts off the goals behind it, and a box pushed against the room's walls stays
+// there, so the goals must be filled in an order that keeps the rest reachable. The box in the
+// passage from the keeper's corridor shows the way in.
 constexpr LevelText Level2 = {
     "                        ",
     "                        ",
@@ -60,9 +60,9 @@ constexpr LevelText Level2 = {
 };
 
 // Level 3: three rooms joined in a loop round a solid core, with goals in the top-left room and
-// on the loop's right-hand side. Which box goes to which goal is the puzzle: the box that looks
-// nearest to the top-left room belongs elsewhere, one box must go the long way along the top
-// passage, and the top-left room's goals take their boxes only in one order.
+// along the loop's right and bottom sides. Which box goes to which goal is the puzzle: the box
+// beside the keeper belongs not in the top-left room but at the bottom, one box goes the long way
+// along the top passage, and the top-left room's goals must be filled in the right order.
 constexpr LevelText Level3 = {
     "                        ",
     "                        ",
@@ -86,8 +86,9 @@ constexpr LevelText Level3 = {
 };
 
 // Level 4: eleven boxes in two rooms joined by one corridor, with goals in both rooms and on the
-// corridor. The corridor is the keeper's only way across, so its goals must wait until each room
-// is done with it, and in the right-hand room's nook the boxes go in back first.
+// corridor. The corridor is the keeper's only way across: the boxes for the right-hand room go
+// through it first, that room fills from its far side, and the goal on the corridor itself takes
+// the last box.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
@@ -111,8 +112,8 @@ constexpr LevelText Level4 = {
 };
 
 // Level 5: a round hall with pillars, a cluster of goals in its middle and a few goals in the
-// hall's side bays. The cluster fills from the inside out while the keeper can still get round
-// it, and the boxes beside the bays must go in before the hall fills up behind them.
+// hall's bays. The cluster must be filled while the keeper can still get round it, and the bays
+// take their boxes before the hall fills up in front of them.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
