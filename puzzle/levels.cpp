@@ -33,26 +33,27 @@ constexpr LevelText Level1 = {
     "                        ",
 };
 
-// Level 2: twelve boxes ring the block of twelve goals in the pillared room. A box set down on the
-// block's edge shuts off the goals behind it, and a box pushed against the room's walls stays
-// there, so the goals must be filled in an order that keeps the rest reachable. The box in the
-// passage from the keeper's corridor shows the way in.
+// Level 2: twelve boxes in a pillared room, reached from the keeper's corner by a winding
+// corridor. The goals line the room's left wall and lie in a bend below its middle; a box pushed
+// against the top or right wall stays there, so each box must be walked round to the side it
+// leaves from, and the left wall's goals fill from the corners in. Harder than level 1: twice the
+// boxes, and the bays of level 1 become one room where every box placed narrows the ways left.
 constexpr LevelText Level2 = {
     "                        ",
     "                        ",
     "                        ",
-    "     #########          ",
-    "    #    #    #         ",
-    "    # #BBBB # #         ",
-    "    #  BGGGB  #####     ",
-    "    # #BGGG  B    #     ",
-    "    #  BGGG B ##  #     ",
-    "    # #BGGGB# ## ##     ",
-    "    #    #    ## ##     ",
-    "    ############ ##     ",
-    "             ### ##     ",
-    "               # ###    ",
-    "               #  K #   ",
+    "    ###########         ",
+    "    #GG   #   ##        ",
+    "    #G#BBBBB ##  #      ",
+    "    #GG B   B #####     ",
+    "    #G#BG  B B ## #     ",
+    "    #   B   B     #     ",
+    "    # # GGG #  # ##     ",
+    "    #   G#  G### #      ",
+    "    ########## # ##     ",
+    "               #  ###   ",
+    "               ##  #    ",
+    "                # K#    ",
     "                ####    ",
     "                        ",
     "                        ",
@@ -60,49 +61,52 @@ constexpr LevelText Level2 = {
 };
 
 // Level 3: three rooms joined in a loop round a solid core, with goals in the top-left room and
-// along the loop's right and bottom sides. Which box goes to which goal is the puzzle: the box
-// beside the keeper belongs not in the top-left room but at the bottom, one box goes the long way
-// along the top passage, and the top-left room's goals must be filled in the right order.
+// in the bottom room. Six boxes, but each goes a long way and the loop can be walked either way:
+// the player must see which box takes which goal, that two of them have to go round the far side
+// of the core, and in which order the bottom room's goals can be filled without shutting the
+// passage behind them. Harder than level 2 because few pushes are forced and most routes that look
+// shorter end with a box stuck against the core.
 constexpr LevelText Level3 = {
     "                        ",
     "                        ",
     "     #  ##              ",
     "    # ##  #    ##       ",
-    "    # #G G ####  ##     ",
-    "    #  B  B        #    ",
-    "    #  GBG#####  B #    ",
-    "     # ######## B #     ",
-    "     # ########  # #    ",
+    "    # #    ####  ##     ",
+    "    #  B G  B      #    ",
+    "    #   BG#####    #    ",
+    "     # ########   #     ",
+    "     # ######## B# #    ",
     "     # #########   #    ",
-    "     #    #####   #     ",
-    "    #   B #####  G#     ",
-    "    # K   #####  #      ",
-    "    #         G #       ",
-    "    #   # ######        ",
+    "     #G   ######  #     ",
+    "    #   B #####   #     ",
+    "    # K   ####   #      ",
+    "    #  G  B   G #       ",
+    "    # G # ######        ",
     "     ### #              ",
     "                        ",
     "                        ",
     "                        ",
 };
 
-// Level 4: eleven boxes in two rooms joined by one corridor, with goals in both rooms and on the
-// corridor. The corridor is the keeper's only way across: the boxes for the right-hand room go
-// through it first, that room fills from its far side, and the goal on the corridor itself takes
-// the last box.
+// Level 4: eleven boxes in two rooms joined by one corridor, with most goals in the right-hand
+// room. The corridor is the keeper's only way across, so boxes cross it one by one and the right
+// room fills from its far side; the left room's own goals must wait until its boxes for the right
+// room have left, and a box left in the corridor cuts the rooms apart. Harder than level 3: twice
+// the boxes of level 3 in less room, and every crossing must be planned.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
     "                        ",
     "                        ",
-    "              #####     ",
-    "             #     #    ",
-    "       #    #  BBG #    ",
-    "   #### ######  #BB#    ",
-    "   #GB    BG  GGG G#    ",
-    "   #  B # #### GBG #    ",
-    "   #  #  G##########    ",
-    "   # GB BB###           ",
-    "   # K     #            ",
+    "             #######    ",
+    "             # G G #    ",
+    "       #     # BB G#    ",
+    "   #### ######B #B #    ",
+    "   #GB    B   G GG #    ",
+    "   # B B# ###  GG  #    ",
+    "   #  #G  ##########    ",
+    "   #B   BB##            ",
+    "   # K   G #            ",
     "    #######             ",
     "                        ",
     "                        ",

@@ -12,17 +12,18 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     // Level 1: 149 moves, 50 pushes (fewest pushes)
     "rdrrruUrruullLrrrddlllluUUUruLLLLLLulldRurDrrrrrdddddrrUdrruulLLrddlluUUUruLLLLLLDuulldRur"
     "DrrrrrdddlddddrUUUUUUruLLLLLLLullDDuurrdLulDLullDDuurrdLulD",
-    // Level 2: 255 moves, 31 pushes (fewest pushes)
-    "lluuuuuuullLdLLrrddllUllldllluurRllddrrUrrrrdrruuuLLLDldlldlluuuurRRdDuulllddddrruRldlluur"
-    "RlluurrrdDrrurrruuulllDrurrddldlldllllluuuurrrDDlllddrrrrrurrruuullldLrrurrddldlldllllluur"
-    "rrDulllddrrRuulDullddrRlluuuurrrDrrrurrddlddLrruuuulldDrdLuulllDuulDullddrR",
-    // Level 3: 180 moves, 33 pushes (fewest pushes)
-    "ruurDldRdrrrrrrruruuuuluurDDDDldRuuuurUruLdlddddldddllllllllluuuuuuuuRurrddLUlldddddrrdddr"
-    "rrrrrruruuuuluuullllLulDllldddddrrrdDldRRRRRllllllluuuuuuuuruRdrrrrrrrdrruLLLLLLLLLdLUlldR",
-    // Level 4: 193 moves, 33 pushes (fewest pushes)
-    "rrrrUdlluLrdrruUlldRlldlluuruRurrrRRRRRdrRlluurDlllllllllLrrrrrrrrruuurDlddrrrrUdlllluurur"
-    "rdDrdLuuulldDuurrrDDluulldRllddllllllllldldddrrrruurUdlddrUllldlluurururrRRRRRlllllllldldd"
-    "drrruuUluRRRR",
+    // Level 2: 243 moves, 51 pushes (fewest pushes)
+    "luuluuuulllLLdlluurDrdLululDDurrdLrrurrruLdllluurDDDldRuurruLdlluurDrdLulDrdLullllluurrDrd"
+    "LrrrrrruuLLdlluLrdrruLdlluLrdrruLrrruulDDDrdLulDlllddlluuuuuurrrrDDrdLdlluuLrddrruuLLddddl"
+    "luuuUddddrruuLrddlluUrruuLrrrrruLdllUdrruLuLDrdLLruuLLrrddlUruL",
+    // Level 3: 127 moves, 51 pushes (fewest pushes)
+    "rrrdRRRRlllluuulDDrdLulluuuuuuuRurrddLLulDDDDDDDDuuuuuuuruurDrdLLulDDDDuuurrrurrRRRRdrruLL"
+    "LLLLLulDrrrrrrrddDDrddlUUUUUruLLLLLLL",
+    // Level 4: 276 moves, 53 pushes (fewest pushes)
+    "rruurrDullddrUluUddlluluRdddlUruuRlddrrrruuuRRRRRRlllllldddlluRdrUlldlluuruRDuRRRRRRllllll"
+    "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
+    "lldddrrrruuurrrrdrrrrruulUrdddllluuURRlldddlluRdrrrruululldDldRuuulDDldRlullllddldllluurru"
+    "RRRRRR",
     // Level 5: 202 moves, 33 pushes (fewest pushes)
     "lddrdrddddlluluRRlddrruUrrddLruullllUruulllDDldRRluuurrrddlDuUddlluuurururrdDrdLrrUrrddrdL"
     "dlluUdlUrddrruuuulllluuurrdrDulullldldldldddrrrrrrdrruLLLrrruuuLLLrruulullddDrrruulDrdLLLu"
