@@ -115,49 +115,55 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: a round hall with pillars, a cluster of goals in its middle and a few goals in the
-// hall's bays. The cluster must be filled while the keeper can still get round it, and the bays
-// take their boxes before the hall fills up in front of them.
+// Level 5: eleven boxes set out in a chequer down the left of an open hall, eleven goals down its
+// right side, and one pillar where the hall narrows. Every box can go many ways, so the player
+// must see which box takes which goal, fill the goals against the right wall from the far ends
+// inwards, and keep a lane open for the keeper behind each box. Harder than level 4: no wall
+// shows the order, the boxes block each other's ways, and the pillar among the goals splits the
+// right side in two.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
     "                        ",
-    "          ####          ",
-    "       ###    #         ",
-    "     #### K BG ###      ",
-    "     ###  # # B###      ",
-    "     ##  GGB B  ##      ",
-    "     ##B# GGGG# ##      ",
-    "     #  #B GBB#  #      ",
-    "     #   B     B #      ",
-    "     ### G#G#   ##      ",
-    "     ####  GB ####      ",
-    "     #####  ######      ",
-    "          ##            ",
+    "      ##########        ",
+    "      #      GG##       ",
+    "     ##  BK G G###      ",
+    "     ## B B  G ###      ",
+    "     ##  B B  G###      ",
+    "     ## B B  G ###      ",
+    "      #  B B #G###      ",
+    "      # B B  G ###      ",
+    "      #     G G##       ",
+    "      ####### ###       ",
+    "      ###########       ",
+    "      #                 ",
     "                        ",
     "                        ",
     "                        ",
     "                        ",
 };
 
-// Level 6: sixteen boxes in a square room of pillars, to be pushed onto the rows just above and
-// below the keeper's row. A box set down too early walls off the goals behind it.
+// Level 6: sixteen boxes packed round the keeper in a round hall of pillars, sixteen goals along
+// its top and right walls and two below. The boxes stand so close that most first pushes jam them,
+// so the player must open a way out of the pack, send the boxes for the top row round the pillars
+// in the right order and leave the goals in the bends for last. The hardest: the most boxes, the
+// least free floor and the most pushes of the six.
 constexpr LevelText Level6 = {
     "                        ",
     "                        ",
     "                        ",
     "                        ",
-    "        ### ###         ",
-    "       #   #   #        ",
-    "      #  BB# BB #       ",
-    "      #B # B # B#       ",
-    "      #GGGG GGGG#       ",
-    "       ##  KBB##        ",
-    "      #GGGGBGGGG#       ",
-    "      #BB#   # B#       ",
-    "      #  B #BB  #       ",
-    "       #   #   #        ",
-    "        ### ###         ",
+    "        #######         ",
+    "       ## GGGG##        ",
+    "      ## GBGBG ##       ",
+    "      # B#BBB#GG#       ",
+    "      # B B B BG#       ",
+    "      # B BK    #       ",
+    "      #   B BG G#       ",
+    "      #    B  G##       ",
+    "       #  B#  G#        ",
+    "        # G G #         ",
+    "        #######         ",
     "                        ",
     "                        ",
     "                        ",

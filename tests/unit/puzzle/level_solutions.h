@@ -24,13 +24,13 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
     "lldddrrrruuurrrrdrrrrruulUrdddllluuURRlldddlluRdrrrruululldDldRuuulDDldRlullllddldllluurru"
     "RRRRRR",
-    // Level 5: 202 moves, 33 pushes (fewest pushes)
-    "lddrdrddddlluluRRlddrruUrrddLruullllUruulllDDldRRluuurrrddlDuUddlluuurururrdDrdLrrUrrddrdL"
-    "dlluUdlUrddrruuuulllluuurrdrDulullldldldldddrrrrrrdrruLLLrrruuuLLLrruulullddDrrruulDrdLLLu"
-    "uRllldldldddrrruRDrruL",
-    // Level 6: 197 moves, 33 pushes (fewest pushes)
-    "lddrrurrdddllUdrrurUlullLrrrdddlluUllddlluUdlUrddrruuruLrdrddrruuulUdrdddlluRdrUUdlluluRlu"
-    "urDllluluulDrdrrrruuurrDrDulDuulldddlllluuurrDDDrruLdllluuurrdDrdLrddlUddddlluRdrUUruuruuu"
-    "urrdLulDDlluLulDD",
+    // Level 5: 161 moves, 56 pushes (fewest pushes)
+    "rrdddddldlluRRdrrruuulldDldRRlllllluurDldRRRRuruulDldRRlllUrruUddlllluurRllddrrURRRRurDlll"
+    "lldlluRRRRRlllURRRRllUdlUdllURRRRlUdllURRRRlllldlluRRRRluRRRllldlluRRRR",
+    // Level 6: 284 moves, 57 pushes (fewest pushes)
+    "rrddlddllluurDldRRluuRRluurrdDldRuuulDldRRlllluRRRRRllllluRRlldlluRRdrrrruuRlddlluRdrruulD"
+    "rrUlldlluRRRlllddlluuRDDDDuuuuRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdR"
+    "lulldldddrrrruUddlluRldlluRdrruUrUdlddrUldlluRdrruUddlllluuururrRllldlddrrdrruuUdlUrdddlUr"
+    "uulLrrddlUdlUU",
 };
 // clang-format on
