@@ -116,7 +116,7 @@ constexpr LevelText Level4 = {
 };
 
 // Level 5: eleven boxes set out in a chequer down the left of an open hall, eleven goals down its
-// right side, and one pillar where the hall narrows. Every box can go many ways, so the player
+// right side, and one pillar among the goals. Every box can go many ways, so the player
 // must see which box takes which goal, fill the goals against the right wall from the far ends
 // inwards, and keep a lane open for the keeper behind each box. Harder than level 4: no wall
 // shows the order, the boxes block each other's ways, and the pillar among the goals splits the
