@@ -12,6 +12,7 @@
 
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,20 +29,13 @@ void PrintTo(const Closed& c, std::ostream* os) {
 
 class ClosedDescriptors : public testing::TestWithParam<Closed> {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pelmar-closed-fds-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-closed-fds", ScratchFolder::Stay};
 };
 
 TEST_P(ClosedDescriptors, StillPlayAndEndOnEscape) {
   XSession x(1024, 768);
   // ALSA with no card: the "no sound" line goes to stderr.
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=alsa"}, {}, PELMAR_BINARY, GetParam().Descriptors);
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=alsa"}, {}, PELMAR_BINARY, GetParam().Descriptors);
   CurrentLevel = 0;
   ResetGame();
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 on the screen";
@@ -57,7 +51,7 @@ TEST_P(ClosedDescriptors, StillPlayAndEndOnEscape) {
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - pressed);
   RecordProperty("ms_from_escape_to_exit", static_cast<int>(took.count()));
-  std::ifstream in(folder_ / "ur.dat", std::ios::binary);
+  std::ifstream in(folder_.Path() / "ur.dat", std::ios::binary);
   EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}),
             (std::vector<char>{0, 0, 0, 0}));
 }

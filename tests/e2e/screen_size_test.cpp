@@ -11,6 +11,7 @@
 
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,14 +28,7 @@ void PrintTo(const Desktop& d, std::ostream* os) {
 
 class NewScreenSize : public testing::TestWithParam<Desktop> {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pelmar-screen-size-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-screen-size", ScratchFolder::Stay};
 };
 
 TEST_P(NewScreenSize, IsCoveredWithBricksAndTheGameAreaCentredAgain) {
@@ -44,7 +38,7 @@ TEST_P(NewScreenSize, IsCoveredWithBricksAndTheGameAreaCentredAgain) {
   if (GetParam().WindowManager) {
     ASSERT_TRUE(x.StartWindowManager());
   }
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   CurrentLevel = 0;
   ResetGame();
   ASSERT_EQ(AwaitFrame(x, 240, 212), 0) << "level 1 on 1280 x 1024";
@@ -68,7 +62,7 @@ TEST_P(NewScreenSize, IsCoveredWithBricksAndTheGameAreaCentredAgain) {
   }
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
-  std::ifstream in(folder_ / "ur.dat", std::ios::binary);
+  std::ifstream in(folder_.Path() / "ur.dat", std::ios::binary);
   EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}),
             (std::vector<char>{0, 0, 0, 0}));
 }

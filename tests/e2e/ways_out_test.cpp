@@ -11,6 +11,7 @@
 
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,25 +29,21 @@ void PrintTo(const WayOut& w, std::ostream* os) {
 class WaysOut : public testing::TestWithParam<WayOut> {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pelmar-ways-out-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     const char level4[] = {3, 0, 0, 0};
-    std::ofstream(folder_ / "ur.dat", std::ios::binary).write(level4, 4);
+    std::ofstream(folder_.Path() / "ur.dat", std::ios::binary).write(level4, 4);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::vector<char> Progress() {
-    std::ifstream in(folder_ / "ur.dat", std::ios::binary);
+    std::ifstream in(folder_.Path() / "ur.dat", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path folder_;
+  ScratchFolder folder_{"pelmar-ways-out", ScratchFolder::Stay};
 };
 
 TEST_P(WaysOut, KeepTheLevelPlayedAndEndWithZero) {
   XSession x(1024, 768);
-  x.StartGame(folder_, {"SDL_AUDIODRIVER=dummy"});
+  x.StartGame(folder_.Path(), {"SDL_AUDIODRIVER=dummy"});
   CurrentLevel = 3;
   ResetGame();
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 4, as the progress file says";
