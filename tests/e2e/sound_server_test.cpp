@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,39 +29,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-extern char** environ;
-
 namespace {
-
-// Starts a program in the background with `extra` environment entries and, when `out` is
-// given, its stdout into that file; stderr goes to `err` (or /dev/null).
-pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
-            const fs::path& out = {}, const fs::path& err = "/dev/null") {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extra.begin(), extra.end());
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!out.empty())
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
-  return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 void Stop(pid_t& pid) {
   if (pid <= 0) return;
@@ -93,15 +60,15 @@ class SoundServer {
 
   // Starts the daemon; true once it answers.
   bool Up() {
-    server_ =
-        Start({"pulseaudio", "-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
-               "--use-pid-file=no", "--disallow-module-loading",
-               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket().string(),
-               "--load=module-null-sink sink_name=pelmar_test"},
-              ClientEnv());
+    server_ = StartProgram(
+        {"pulseaudio", "-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
+         "--use-pid-file=no", "--disallow-module-loading",
+         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket().string(),
+         "--load=module-null-sink sink_name=pelmar_test"},
+        ClientEnv());
     const auto deadline = Clock::now() + 20s;
     while (Clock::now() < deadline) {
-      if (Wait(Start({"pactl", "info"}, ClientEnv(), "/dev/null")) == 0) return true;
+      if (WaitProgram(StartProgram({"pactl", "info"}, ClientEnv(), "/dev/null")) == 0) return true;
       std::this_thread::sleep_for(50ms);
     }
     return false;
@@ -119,9 +86,9 @@ class SoundServer {
 class Recording {
  public:
   Recording(const SoundServer& server, fs::path file) : file_(std::move(file)) {
-    pid_ = Start({"parec", "-d", SoundServer::Monitor(), "--raw", "--format=s16le", "--rate=44100",
-                  "--channels=1", "--latency-msec=20"},
-                 server.ClientEnv(), file_);
+    pid_ = StartProgram({"parec", "-d", SoundServer::Monitor(), "--raw", "--format=s16le",
+                         "--rate=44100", "--channels=1", "--latency-msec=20"},
+                        server.ClientEnv(), file_);
   }
   ~Recording() { Stop(pid_); }
 

@@ -90,6 +90,22 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
   return WaitPid(Spawn(argv, env));
 }
 
+pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const std::filesystem::path& out, const std::filesystem::path& err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!out.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const pid_t pid = Spawn(argv, env, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int WaitProgram(pid_t pid) {
+  return WaitPid(pid);
+}
+
 XSession::XSession(int width, int height) : width_(width), height_(height) {
   // Xvfb picks a free display number itself and writes it to the pipe when it is ready, so
   // tests side by side and other X servers on the machine never collide.

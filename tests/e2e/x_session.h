@@ -64,3 +64,9 @@ class XSession {
 
 // Runs a program with arguments and waits; its exit status.
 int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+// Starts a program in the background with extra environment entries, its stdout into `out`
+// when given, its stderr appended to `err`; WaitProgram waits for it and gives its exit status.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const std::filesystem::path& out = {},
+                   const std::filesystem::path& err = "/dev/null");
+int WaitProgram(pid_t pid);
