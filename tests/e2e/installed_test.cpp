@@ -68,10 +68,10 @@ TEST_F(InstalledGame, PlaysTheInstalledSoundsAndKeepsTheProgressUnderHome) {
   ResetGame();
   ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
   ExpectOneStep(x, 112, 84);
+  EXPECT_TRUE(AwaitHeard(recording, step, [&] { return x.GameRunning(); }))
+      << "the step was not the tree's hod.wav";
   x.Keys({"Escape"});
   ASSERT_EQ(x.WaitForExit(10), 0);
-  EXPECT_NE(Find(ReadRecording(recording), step), NotFound)
-      << "the step was not the tree's hod.wav";
   EXPECT_EQ(Bytes(home_ / ".local/share/pelmar/ur.dat"), (std::vector<char>{0, 0, 0, 0}));
   EXPECT_TRUE(fs::is_empty(start_)) << "the folder it was started in is left alone";
 }

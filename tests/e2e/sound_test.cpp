@@ -118,12 +118,7 @@ class GameHeard : public testing::Test {
 
   // Waits until the recording on disk holds `cue` whole.
   bool AwaitHeard(XSession& x, const Samples& cue) {
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline && x.GameRunning()) {
-      if (Find(ReadRecording(Recording()), cue) != NotFound) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return disk_audio::AwaitHeard(Recording(), cue, [&] { return x.GameRunning(); });
   }
 
   // Waits until the window is up and has its brick background, so keys reach the game.

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace disk_audio {
@@ -67,6 +70,22 @@ inline std::size_t Find(const Samples& played, const Samples& part, std::size_t 
   const auto at =
       std::search(played.begin() + static_cast<long>(from), played.end(), part.begin(), part.end());
   return at == played.end() ? NotFound : static_cast<std::size_t>(at - played.begin());
+}
+
+// Polls the recording until it holds `cue` whole; false at the deadline, or as soon as
+// `playing` says the game has gone without it. The disk driver writes at the pace of playback,
+// so a cue is whole in the file only some time after it started.
+inline bool AwaitHeard(const std::filesystem::path& recording, const Samples& cue,
+                       const std::function<bool()>& playing,
+                       std::chrono::milliseconds deadline = std::chrono::seconds(15)) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < end) {
+    const bool wasPlaying = playing();
+    if (Find(ReadRecording(recording), cue) != NotFound) return true;
+    if (!wasPlaying) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 // Where the last whole copy of `part` ending at or before `end` starts; NotFound when none does.
