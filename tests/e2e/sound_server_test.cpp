@@ -140,18 +140,21 @@ class SoundServerRestart : public testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  // Starts the game with its stderr in GameErrors(): the session's launcher passes its own on.
+  // Starts the game with its stderr in GameErrors().
   void StartGame(XSession& x, const SoundServer& server) {
     std::vector<std::string> env = server.ClientEnv();
     env.emplace_back("SDL_AUDIODRIVER=pulseaudio");
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int err = open(GameErrors().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    dup2(err, STDERR_FILENO);
-    close(err);
-    x.StartGame(Game(), env);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
+    x.StartGame(Game(), env, GameErrors());
+  }
+
+  // Waits until the game has said `line` on stderr; false at the deadline or once it has ended.
+  bool AwaitSaid(XSession& x, const std::string& line) const {
+    const auto deadline = Clock::now() + 20s;
+    while (Clock::now() < deadline && x.GameRunning()) {
+      if (Said().find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return Said().find(line) != std::string::npos;
   }
 
   // Waits until the window shows its brick background, so that keys reach the game.
@@ -206,9 +209,8 @@ TEST_F(SoundServerRestart, StepsAreHeardAgainSoonAfterTheServerComesBack) {
   server.Down();
   // Keys while there is no server: the game takes them and goes on.
   x.Keys({"Left", "Right", "Left", "Right"});
-  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(AwaitSaid(x, "Pelmar: sound lost: ")) << Said();
   ASSERT_TRUE(x.GameRunning());
-  EXPECT_NE(Said().find("Pelmar: sound lost: "), std::string::npos) << Said();
 
   ASSERT_TRUE(server.Up()) << "pulseaudio did not come up again";
   const auto answering = Clock::now();
