@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/sdl_audio.h"
@@ -51,18 +50,10 @@ class DiskPlayback : public ::testing::Test {
   const fs::path& Dir() const { return dir_.Path(); }
 
   // Waits until a cue started asynchronously has been played out whole, however long a busy
-  // machine takes: until the recording on disk holds it (the driver's buffered stream keeps
-  // the last few kilobytes back, but the device plays silence after the cue and so pushes them
-  // out). The limit only keeps a broken playback from hanging the test.
+  // machine takes; the device plays silence after the cue and so pushes it out of the driver's
+  // buffer. The limit only keeps a broken playback from hanging the test.
   void LetPlay(const Samples& cue) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (Find(ReadRecording(dir_.Path() / "played.raw"), cue) == NotFound) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the cue never came out whole";
-        return;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
+    EXPECT_TRUE(AwaitHeard(Dir() / "played.raw", cue, 30s)) << "the cue never came out whole";
   }
 
   const Samples step_ = DecodeCue(AssetCue("hod.wav"));
@@ -130,11 +121,13 @@ TEST_F(DiskPlayback, NewCueCutsThePlayingOneWhereItHasGot) {
   const Samples tone = Tone(437, 20.0, AudioRate);
   WriteWav(Dir() / "Muzik" / "long.wav", tone, AudioRate, 1);
   EXPECT_TRUE(PlaySound("Muzik\\long.wav", SND_ASYNC));
-  std::this_thread::sleep_for(200ms);
+  // The push comes once the tone's start has been heard, so that there is a start to find.
+  const Samples opening = {tone.begin(), tone.begin() + 4096};
+  ASSERT_TRUE(AwaitHeard(Dir() / "played.raw", opening, 30s));
   EXPECT_TRUE(PlaySound("Muzik\\sunduk.wav", SND_ASYNC));
   LetPlay(push_);
   const Samples played = Played();
-  const size_t start = Find(played, Samples(tone.begin(), tone.begin() + 4096));
+  const size_t start = Find(played, opening);
   const size_t push = Find(played, push_);
   ASSERT_NE(start, NotFound);
   ASSERT_NE(push, NotFound);

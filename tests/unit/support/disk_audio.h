@@ -73,8 +73,9 @@ inline std::size_t Find(const Samples& played, const Samples& part, std::size_t 
 }
 
 // Polls the recording until it holds `cue` whole; false at the deadline, or as soon as
-// `playing` says the game has gone without it. The disk driver writes at the pace of playback,
-// so a cue is whole in the file only some time after it started.
+// `playing` says the player (a game process, a device) has gone without it. The disk driver
+// writes at the pace of playback, and its buffered stream keeps the last few kilobytes back
+// while the device is open, so a cue is whole in the file only some time after it started.
 inline bool AwaitHeard(const std::filesystem::path& recording, const Samples& cue,
                        const std::function<bool()>& playing,
                        std::chrono::milliseconds deadline = std::chrono::seconds(15)) {
@@ -86,6 +87,13 @@ inline bool AwaitHeard(const std::filesystem::path& recording, const Samples& cu
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+// The same for a device of the test's own, which plays on until the test closes it.
+inline bool AwaitHeard(const std::filesystem::path& recording, const Samples& cue,
+                       std::chrono::milliseconds deadline) {
+  return AwaitHeard(
+      recording, cue, [] { return true; }, deadline);
 }
 
 // Where the last whole copy of `part` ending at or before `end` starts; NotFound when none does.
