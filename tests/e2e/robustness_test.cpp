@@ -55,16 +55,18 @@ TEST_P(Robustness, StartsShowsLevelOnePlaysAndEndsCleanly) {
   XSession x(s.ScreenWidth, s.ScreenHeight);
   x.StartGame(folder_.Path(), {std::string("SDL_AUDIODRIVER=") + s.AudioDriver});
   ASSERT_EQ(AwaitFrame(x), 0) << "level 1 in the middle of the screen";
-  const std::string key = WalkOneStep();
-  ASSERT_FALSE(key.empty());
-  x.Keys({key});
-  EXPECT_EQ(AwaitFrame(x), 0) << "the keeper one square on after " << key;
-  // Enter starts the level again, Delete the game: both show level 1 as it starts.
-  ResetGame();
-  x.Keys({key, "Return"});
-  EXPECT_EQ(AwaitFrame(x), 0) << "level 1 again after Enter";
-  x.Keys({key, "Delete"});
-  EXPECT_EQ(AwaitFrame(x), 0) << "level 1 again after Delete";
+  // Enter starts the level again, Delete the game: each brings level 1 back as it starts from a
+  // board a step away from it, so that the key, not a missed step, is what shows level 1.
+  for (const char* restart : {"Return", "Delete"}) {
+    SCOPED_TRACE(restart);
+    const std::string key = WalkOneStep();
+    ASSERT_FALSE(key.empty());
+    x.Keys({key});
+    ASSERT_EQ(AwaitFrame(x), 0) << "the keeper one square on after " << key;
+    ResetGame();
+    x.Keys({restart});
+    EXPECT_EQ(AwaitFrame(x), 0) << "level 1 again";
+  }
   EXPECT_TRUE(x.GameRunning());
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
