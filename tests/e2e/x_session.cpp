@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <stdexcept>
@@ -171,9 +172,33 @@ void XSession::StartWayland() {
       throw std::runtime_error("weston did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // The desktop shell draws its background and panel next; a window shown before that is
-  // covered by them.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The desktop shell draws its background and panel next, fading them in; a window shown
+  // before that is covered by them.
+  if (!AwaitShellBackground()) throw std::runtime_error("weston's shell drew no background");
+}
+
+// The shell's background is up when the screen below its panel shows a pattern (the server's
+// black and the compositor's first blank frame are each one colour) and two shots in a row
+// show it the same, so the fade-in is over.
+bool XSession::AwaitShellBackground() {
+  constexpr int Panel = 32;  // the top strip, with its clock
+  const auto below = [&](const TBitmap& shot) {
+    std::vector<TColor> pixels;
+    for (int y = Panel; y < shot.Height(); y += 7)
+      for (int x = 0; x < shot.Width(); x += 7) pixels.push_back(shot.Pixel(x, y));
+    return pixels;
+  };
+  std::vector<TColor> last;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::vector<TColor> now = below(*Screenshot());
+    const bool patterned =
+        std::any_of(now.begin(), now.end(), [&](TColor c) { return c != now[0]; });
+    if (patterned && now == last) return true;
+    last = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 void XSession::StartGame(const std::filesystem::path& folder, const std::vector<std::string>& env,

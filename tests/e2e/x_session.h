@@ -51,6 +51,8 @@ class XSession {
   std::unique_ptr<TBitmap> Screenshot();
 
  private:
+  bool AwaitShellBackground();
+
   pid_t server_ = -1;
   pid_t compositor_ = -1;
   pid_t game_ = -1;
