@@ -12,6 +12,7 @@
 #include "tests/e2e/screen_check.h"
 #include "tests/unit/puzzle/level_solutions.h"
 #include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/squares.h"
 
 namespace fs = std::filesystem;
 
@@ -145,12 +146,13 @@ TEST_F(GameOnScreen, SparklesTwinkleAndMoveOverAnUnchangedFrame) {
 
 // The X key names of a stored solution's moves.
 std::vector<std::string> SolutionKeys(std::string_view moves) {
-  constexpr std::string_view moveLetters = "lrud";
-  const char* const names[] = {"Left", "Right", "Up", "Down"};
   std::vector<std::string> keys;
   for (char move : moves) {
-    const std::size_t arrow = moveLetters.find(static_cast<char>(std::tolower(move)));
-    if (arrow != std::string_view::npos) keys.push_back(names[arrow]);
+    const Arrow* arrow = ArrowFor(move);
+    if (arrow == nullptr)
+      ADD_FAILURE() << "not a move: '" << move << "'";
+    else
+      keys.push_back(arrow->Name);
   }
   return keys;
 }

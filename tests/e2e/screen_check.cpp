@@ -7,6 +7,7 @@
 
 #include "puzzle/board.h"
 #include "puzzle/move.h"
+#include "tests/unit/support/squares.h"
 
 namespace {
 constexpr TColor Aqua = RGB(0, 255, 255);
@@ -54,19 +55,13 @@ int AwaitFrame(XSession& x, int left, int top, bool margins) {
 }
 
 std::string WalkOneStep() {
-  const struct {
-    const char* Key;
-    int Dx, Dy;
-  } arrows[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, -1}, {"Down", 0, 1}};
-  for (const auto& a : arrows) {
-    const CellCode there = LevelBoards[CurrentLevel][KeeperRow + a.Dy][KeeperCol + a.Dx];
-    if (there != CellFloor && there != CellGoal) continue;
-    TargetCol = KeeperCol + a.Dx;
-    TargetRow = KeeperRow + a.Dy;
-    TryMove();
-    return a.Key;
-  }
-  return "";
+  const Arrow* arrow = ArrowOntoFloor(LevelBoards[CurrentLevel], KeeperSquare());
+  if (arrow == nullptr) return "";
+  const Square to = arrow->Beside(KeeperSquare());
+  TargetCol = to.Col;
+  TargetRow = to.Row;
+  TryMove();
+  return arrow->Name;
 }
 
 void ExpectOneStep(XSession& x, int left, int top, bool margins) {

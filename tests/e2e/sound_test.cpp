@@ -19,23 +19,13 @@
 #include "tests/e2e/x_session.h"
 #include "tests/unit/support/disk_audio.h"
 #include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/squares.h"
 
 namespace fs = std::filesystem;
 using namespace disk_audio;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct Arrow {
-  const char* Key;  // the X key name
-  int Dx, Dy;
-};
-constexpr Arrow Arrows[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, -1}, {"Down", 0, 1}};
-
-struct Square {
-  int Col, Row;
-  bool operator==(const Square&) const = default;
-};
 
 // The keys of a short play on a level's template: one step, against a wall where the keeper
 // starts next to one, else onto floor; then a walk over free squares to a box, and its push.
@@ -45,20 +35,14 @@ struct PushPlan {
   std::string Push;
 };
 
+// Free on a template, whose keeper's own square is one the walk may come back to.
 bool Free(const Board& board, Square s) {
   const CellCode code = board[s.Row][s.Col];
-  return code == CellFloor || code == CellGoal || code == CellKeeper;
+  return Walkable(code) || code == CellKeeper;
 }
 
 bool HoldsBox(const Board& board, Square s) {
   return board[s.Row][s.Col] == CellBox;
-}
-
-Square Start(const Board& board) {
-  for (int r = 0; r < BoardRows; ++r)
-    for (int c = 0; c < BoardCols; ++c)
-      if (board[r][c] == CellKeeper) return {c, r};
-  return {-1, -1};
 }
 
 // A breadth-first search over the free squares from `from` to the nearest square where an
@@ -77,16 +61,16 @@ std::optional<std::pair<std::vector<std::string>, std::string>> WalkToAPush(cons
     const Square at = queue.front();
     queue.pop_front();
     for (const Arrow& a : Arrows) {
-      const Square next{at.Col + a.Dx, at.Row + a.Dy};
-      const Square beyond{at.Col + 2 * a.Dx, at.Row + 2 * a.Dy};
+      const Square next = a.Beside(at);
+      const Square beyond = a.Beside(next);
       if (HoldsBox(board, next) && Free(board, beyond)) {
         std::vector<std::string> walk;
         for (Square s = at; !(s == from); s = reached[s.Row][s.Col].Previous)
           walk.insert(walk.begin(), reached[s.Row][s.Col].Key);
-        return std::pair{walk, std::string(a.Key)};
+        return std::pair{walk, std::string(a.Name)};
       }
       if (Free(board, next) && !reached[next.Row][next.Col].Seen) {
-        reached[next.Row][next.Col] = {true, at, a.Key};
+        reached[next.Row][next.Col] = {true, at, a.Name};
         queue.push_back(next);
       }
     }
@@ -95,14 +79,16 @@ std::optional<std::pair<std::vector<std::string>, std::string>> WalkToAPush(cons
 }
 
 std::optional<PushPlan> PlanAPush(const Board& board) {
-  const Square start = Start(board);
-  for (const Arrow& a : Arrows)
-    if (board[start.Row + a.Dy][start.Col + a.Dx] == CellWall)
-      if (auto walk = WalkToAPush(board, start)) return PushPlan{a.Key, walk->first, walk->second};
+  const Square start = KeeperOn(board);
   for (const Arrow& a : Arrows) {
-    const Square next{start.Col + a.Dx, start.Row + a.Dy};
-    if (board[next.Row][next.Col] == CellFloor || board[next.Row][next.Col] == CellGoal)
-      if (auto walk = WalkToAPush(board, next)) return PushPlan{a.Key, walk->first, walk->second};
+    const Square next = a.Beside(start);
+    if (board[next.Row][next.Col] == CellWall)
+      if (auto walk = WalkToAPush(board, start)) return PushPlan{a.Name, walk->first, walk->second};
+  }
+  for (const Arrow& a : Arrows) {
+    const Square next = a.Beside(start);
+    if (Walkable(board[next.Row][next.Col]))
+      if (auto walk = WalkToAPush(board, next)) return PushPlan{a.Name, walk->first, walk->second};
   }
   return std::nullopt;
 }

@@ -13,17 +13,11 @@
 #include "app/upelmar.h"
 #include "platform/application.h"
 #include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/sdl_keys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void PushKey(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-}
 
 // The keys, one every few frames: mostly arrows, now and then Enter or Delete, Escape last.
 // They are pushed from the frame tick itself, counted in frames, not time: under memcheck a
@@ -48,8 +42,7 @@ class Script {
       return;
     }
     const int roll = static_cast<int>(random_() % 40);
-    constexpr SDL_Keycode arrows[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
-    PushKey(roll == 0 ? SDLK_RETURN : roll == 1 ? SDLK_DELETE : arrows[roll % 4]);
+    PushKey(roll == 0 ? SDLK_RETURN : roll == 1 ? SDLK_DELETE : SdlKey(Arrows[roll % 4]));
   }
 
   static constexpr int KeyCount = 40;

@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -219,10 +220,9 @@ class DamageRun {
   }
 
   void Wander(int keys) {
-    constexpr SDL_Keycode arrows[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
     for (int i = 0; i < keys && !testing::Test::HasFatalFailure(); ++i) {
       const Board before = LevelBoards[CurrentLevel];
-      Key(arrows[random_() % 4]);
+      Key(SdlKey(Arrows[random_() % 4]));
       tally.Pushes += Boxes(before) != Boxes(LevelBoards[CurrentLevel]);
     }
   }
@@ -233,9 +233,10 @@ class DamageRun {
     Key(SDLK_RETURN);
     ++tally.Enters;
     for (char move : LevelSolutions[level]) {
-      const char step = static_cast<char>(move | 0x20);
-      Key(step == 'l' ? SDLK_LEFT : step == 'r' ? SDLK_RIGHT : step == 'u' ? SDLK_UP : SDLK_DOWN);
-      tally.Pushes += move != step;
+      const Arrow* arrow = ArrowFor(move);
+      ASSERT_NE(arrow, nullptr) << "not a move: '" << move << "'";
+      Key(SdlKey(*arrow));
+      tally.Pushes += std::isupper(static_cast<unsigned char>(move)) != 0;
       if (testing::Test::HasFatalFailure()) return;
     }
     while (CurrentLevel == level && !testing::Test::HasFatalFailure()) Tick();

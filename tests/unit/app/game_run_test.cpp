@@ -167,16 +167,10 @@ TEST_F(GameRun, KeysActAtOnceAndShowAtTheNextTick) {
        [&] {
          keeperCol = KeeperCol;
          keeperRow = KeeperRow;
-         const Board& board = LevelBoards[CurrentLevel];
-         for (const Arrow& a : Arrows) {
-           const CellCode there = board[KeeperRow + a.Dy][KeeperCol + a.Dx];
-           if (there == CellFloor || there == CellGoal) {
-             arrow = SdlKey(a);
-             CellOrigin(KeeperCol + a.Dx, KeeperRow + a.Dy, keeperX, keeperY);
-             break;
-           }
-         }
-         ASSERT_NE(arrow, SDLK_UNKNOWN);
+         const Arrow* free = ArrowOntoFloor(LevelBoards[CurrentLevel], KeeperSquare());
+         ASSERT_NE(free, nullptr);
+         arrow = SdlKey(*free);
+         CellOrigin(KeeperCol + free->Dx, KeeperRow + free->Dy, keeperX, keeperY);
          ticks = 0;
          keyPushed = true;
          PushKey(arrow, KMOD_LSHIFT);  // modifiers make no difference

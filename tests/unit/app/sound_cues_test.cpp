@@ -41,21 +41,10 @@ constexpr const char* MarkerCue = "Mark\\mark.wav";
 
 // An arrow that walks the keeper of `level`'s template onto a free square.
 Arrow WalkOnLevel(int level) {
-  const Board& board = LevelTemplates[level];
-  for (int r = 0; r < BoardRows; ++r)
-    for (int c = 0; c < BoardCols; ++c)
-      if (board[r][c] == CellKeeper)
-        for (const Arrow& a : Arrows)
-          if (board[r + a.Dy][c + a.Dx] == CellFloor || board[r + a.Dy][c + a.Dx] == CellGoal)
-            return a;
-  throw std::logic_error("the keeper of level " + std::to_string(level + 1) + " is walled in");
-}
-
-Square TemplateKeeper(int level) {
-  for (int r = 0; r < BoardRows; ++r)
-    for (int c = 0; c < BoardCols; ++c)
-      if (LevelTemplates[level][r][c] == CellKeeper) return {c, r};
-  return {-1, -1};
+  const Arrow* arrow = ArrowOntoFloor(LevelTemplates[level], KeeperOn(LevelTemplates[level]));
+  if (arrow == nullptr)
+    throw std::logic_error("the keeper of level " + std::to_string(level + 1) + " is walled in");
+  return *arrow;
 }
 
 // Puts a small position in place of the current level's layout, its first row at row 8 and its
@@ -226,7 +215,7 @@ struct SolvingTick {
 
 TEST_F(SoundCues, SolvingPlaysTheLevelCueToItsEndBeforeTheNextFrameAndKeysWaitForIt) {
   const Arrow walk = WalkOnLevel(1);
-  const Square start = TemplateKeeper(1);
+  const Square start = KeeperOn(LevelTemplates[1]);
   SolvingTick solving;
   int newSceneMismatches = -1;
   bool nextShown = false;
@@ -331,7 +320,7 @@ TEST_F(SoundCues, WithoutAnAudioDeviceTheGamePlaysOnAndTheLevelChangeDoesNotWait
   WriteWav(fs::path("Muzik") / "newur.wav", longCue, Rate, 1);
   ASSERT_EQ(DecodeCue(fs::path("Muzik") / "newur.wav"), longCue);
   const Arrow walk = WalkOnLevel(1);
-  const Square start = TemplateKeeper(1);
+  const Square start = KeeperOn(LevelTemplates[1]);
   Square afterBump{};
   Square afterPush{};
   SolvingTick solving;

@@ -30,16 +30,6 @@ bool WindowShowsBackBuffer() {
   return true;
 }
 
-// An arrow that walks the keeper onto free floor.
-const Arrow* FreeArrow() {
-  for (const Arrow& arrow : Arrows) {
-    const Square to = arrow.Beside(KeeperSquare());
-    const CellCode there = LevelBoards[CurrentLevel][to.Row][to.Col];
-    if (there == CellFloor || there == CellGoal) return &arrow;
-  }
-  return nullptr;
-}
-
 TEST(HeadlessRun, PlaysFromStartToEscapeAndSaves) {
   ScratchFolder folder("pelmar-headless");
   std::ofstream("ur.dat", std::ios::binary).write("\x02\0\0\0", 4);
@@ -53,7 +43,7 @@ TEST(HeadlessRun, PlaysFromStartToEscapeAndSaves) {
       EXPECT_EQ(CurrentLevel, 2) << "the stored level";
       EXPECT_EQ(Form1->GameBox->Left(), 240);
       EXPECT_EQ(Form1->GameBox->Top(), 212);
-      const Arrow* arrow = FreeArrow();
+      const Arrow* arrow = ArrowOntoFloor(LevelBoards[CurrentLevel], KeeperSquare());
       ASSERT_NE(arrow, nullptr);
       walkedTo = arrow->Beside(KeeperSquare());
       PushHeadlessEvent(WsEvent{WsEvent::KeyDown, arrow->Key});

@@ -5,7 +5,6 @@
 // And each key code the handler knows, tied to what it does.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -29,10 +28,6 @@ bool HoldsBox(CellCode code) {
   return code == CellBox || code == CellBoxOnGoal;
 }
 
-bool Free(CellCode code) {
-  return code == CellFloor || code == CellGoal;
-}
-
 // The move rule written out once more, on a board of the test's own: the keeper steps onto a
 // free square, or pushes a box that has a free square behind it; anything else stops it.
 class RuleReplay {
@@ -49,11 +44,11 @@ class RuleReplay {
   std::optional<bool> Step(const Arrow& arrow) {
     const Square target = arrow.Beside(keeper_);
     const Square beyond = arrow.Beside(target);
-    if (Free(At(target))) {
+    if (Walkable(At(target))) {
       Enter(target);
       return false;
     }
-    if (!HoldsBox(At(target)) || !Free(At(beyond))) return std::nullopt;
+    if (!HoldsBox(At(target)) || !Walkable(At(beyond))) return std::nullopt;
     Cell(beyond) = At(beyond) == CellGoal ? CellBoxOnGoal : CellBox;
     Enter(target);
     return true;
@@ -85,14 +80,6 @@ class RuleReplay {
   Board goals_{};
   Square keeper_{-1, -1};
 };
-
-// The arrow for a move of the solution notation, l r u d a step, L R U D a push: the initial
-// of the arrow's name.
-const Arrow* ArrowFor(char move) {
-  for (const Arrow& arrow : Arrows)
-    if (std::tolower(move) == std::tolower(arrow.Name[0])) return &arrow;
-  return nullptr;
-}
 
 bool IsPush(char move) {
   return move >= 'A' && move <= 'Z';

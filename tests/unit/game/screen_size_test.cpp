@@ -55,14 +55,10 @@ TEST(NewScreenSize, IsLaidOutAsAtStartUpAndThePlayGoesOn) {
     ++frames;
     if (frames == 2) {
       // A step taken, so that a level loaded again would show.
-      for (const Arrow& arrow : Arrows) {
-        const Square to = arrow.Beside(KeeperSquare());
-        const CellCode there = LevelBoards[CurrentLevel][to.Row][to.Col];
-        if (there != CellFloor && there != CellGoal) continue;
-        keeper = to;
-        PushHeadlessEvent(WsEvent{WsEvent::KeyDown, arrow.Key});
-        break;
-      }
+      const Arrow* arrow = ArrowOntoFloor(LevelBoards[CurrentLevel], KeeperSquare());
+      ASSERT_NE(arrow, nullptr);
+      keeper = arrow->Beside(KeeperSquare());
+      PushHeadlessEvent(WsEvent{WsEvent::KeyDown, arrow->Key});
     }
     // Every fourth frame the screen takes the next size; two frames later it is checked.
     if (frames >= 4 && frames % 4 == 0 && next < std::size(sizes)) {

@@ -43,26 +43,12 @@ bool IsPush(char move) {
 
 // Aims at the keeper's neighbour as the arrow key for `move` does and tries the move.
 void Play(char move) {
-  switch (move) {
-    case 'l':
-    case 'L':
-      Move(Dir::Left);
-      break;
-    case 'r':
-    case 'R':
-      Move(Dir::Right);
-      break;
-    case 'u':
-    case 'U':
-      Move(Dir::Up);
-      break;
-    case 'd':
-    case 'D':
-      Move(Dir::Down);
-      break;
-    default:
-      ADD_FAILURE() << "unknown move '" << move << "'";
+  const Arrow* arrow = ArrowFor(move);
+  if (arrow == nullptr) {
+    ADD_FAILURE() << "unknown move '" << move << "'";
+    return;
   }
+  Move(*arrow);
 }
 
 class BuiltInLevel : public PuzzleTest, public ::testing::WithParamInterface<int> {};

@@ -90,27 +90,19 @@ inline Board DirtyBoard() {
   return board;
 }
 
+// In the order of Arrows.
 enum class Dir { Left, Right, Up, Down };
 
-inline const char* DirName(Dir d) {
-  switch (d) {
-    case Dir::Left:
-      return "Left";
-    case Dir::Right:
-      return "Right";
-    case Dir::Up:
-      return "Up";
-    case Dir::Down:
-      return "Down";
-  }
-  return "?";
+// Aims at the keeper's neighbour the way the arrow key does, then tries the move.
+inline void Move(const Arrow& arrow) {
+  const Square target = arrow.Beside({KeeperCol, KeeperRow});
+  TargetCol = target.Col;
+  TargetRow = target.Row;
+  TryMove();
 }
 
-// Aims at the keeper's neighbour the way the arrow keys do, then tries the move.
 inline void Move(Dir d) {
-  TargetCol = KeeperCol + (d == Dir::Right) - (d == Dir::Left);
-  TargetRow = KeeperRow + (d == Dir::Down) - (d == Dir::Up);
-  TryMove();
+  Move(Arrows[static_cast<int>(d)]);
 }
 
 inline void Moves(std::initializer_list<Dir> dirs) {

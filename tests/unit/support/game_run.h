@@ -16,7 +16,7 @@
 #include "platform/application.h"
 #include "tests/unit/support/game_start.h"
 #include "tests/unit/support/scratch_folder.h"
-#include "tests/unit/support/squares.h"
+#include "tests/unit/support/sdl_keys.h"
 
 // One step of a scripted run: it acts at the first idle moment at which it is ready.
 struct Step {
@@ -24,29 +24,6 @@ struct Step {
   std::function<bool()> Ready;
   std::function<void()> Act;
 };
-
-// A key-down as the window system delivers it.
-inline void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
-
-// The arrow's key as SDL delivers it.
-inline SDL_Keycode SdlKey(const Arrow& arrow) {
-  switch (arrow.Key) {
-    case VK_LEFT:
-      return SDLK_LEFT;
-    case VK_RIGHT:
-      return SDLK_RIGHT;
-    case VK_UP:
-      return SDLK_UP;
-    default:
-      return SDLK_DOWN;
-  }
-}
 
 // Runs the program through the steps, then presses Escape, and ends the run as the process's
 // exit would: the window is destroyed, the progress file written, the audio device closed.
