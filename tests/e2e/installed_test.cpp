@@ -1,7 +1,6 @@
 // The game as a player gets it: installed by `cmake --install` into a staging folder, the tree
 // moved elsewhere, started from an empty folder the way a menu starts it, with a scratch HOME.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/unit/support/disk_audio.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -26,9 +26,6 @@ std::vector<char> Bytes(const fs::path& path) {
 class InstalledGame : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pelmar-e2e-installed-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no scratch directory in " << pattern;
-    scratch_ = pattern;
     const fs::path stage = scratch_ / "stage";
     ASSERT_EQ(RunProgram({"cmake", "--install", PELMAR_BUILD_DIR, "--prefix", "/opt/pelmar"},
                          {"DESTDIR=" + stage.string()}),
@@ -41,7 +38,6 @@ class InstalledGame : public testing::Test {
     fs::create_directories(start_);
     fs::create_directories(home_);
   }
-  void TearDown() override { fs::remove_all(scratch_); }
 
   // Starts the installed game in the empty folder, HOME the scratch one, XDG_DATA_HOME unset
   // unless given.
@@ -50,7 +46,7 @@ class InstalledGame : public testing::Test {
     x.StartGame(start_, env, {}, (scratch_ / "moved/bin/pelmar").string());
   }
 
-  fs::path scratch_;
+  ScratchFolder scratch_{"pelmar-e2e-installed", ScratchFolder::Stay};
   fs::path start_;
   fs::path home_;
 };

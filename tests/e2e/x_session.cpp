@@ -9,65 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <initializer_list>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/picture.h"
 
-extern char** environ;
-
 namespace {
-
-// The current environment with `extra` entries added or replacing ones of the same name; an
-// entry without '=' removes the variable of that name.
-std::vector<std::string> Environment(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool replaced = false;
-    for (const std::string& x : extra) replaced |= x.substr(0, x.find('=')) == name;
-    if (!replaced) env.push_back(entry);
-  }
-  for (const std::string& x : extra)
-    if (x.find('=') != std::string::npos) env.push_back(x);
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra,
-            posix_spawn_file_actions_t* actions = nullptr) {
-  std::vector<std::string> env = Environment(extra);
-  pid_t pid = -1;
-  auto args = Pointers(argv);
-  auto envp = Pointers(env);
-  // The signals that end a program at their defaults, whatever the test was started with (a
-  // script's background job ignores SIGINT): the tests send them.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  const int failed = posix_spawnp(&pid, args[0], actions, &attributes, args.data(), envp.data());
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
-  return pid;
-}
-
-int WaitPid(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // Reads the display number that Xvfb writes to its -displayfd pipe once it accepts clients;
 // empty when it ended or took longer than ten seconds.
@@ -87,26 +34,6 @@ std::string AwaitDisplayNumber(int fd) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  return WaitPid(Spawn(argv, env));
-}
-
-pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   const std::filesystem::path& out, const std::filesystem::path& err) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!out.empty())
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  const pid_t pid = Spawn(argv, env, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int WaitProgram(pid_t pid) {
-  return WaitPid(pid);
-}
-
 XSession::XSession(int width, int height) : width_(width), height_(height) {
   // Xvfb picks a free display number itself and writes it to the pipe when it is ready, so
   // tests side by side and other X servers on the machine never collide.
@@ -117,15 +44,15 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-  server_ =
-      Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, {}, &actions);
+  server_ = SpawnProgram({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, {},
+                         &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   const std::string number = AwaitDisplayNumber(pipeFds[0]);
   close(pipeFds[0]);
   if (number.empty()) {
     kill(server_, SIGKILL);
-    WaitPid(server_);
+    WaitProgram(server_);
     throw std::runtime_error("no Xvfb server came up");
   }
   display_ = ":" + number;
@@ -138,15 +65,15 @@ XSession::~XSession() {
   for (pid_t client : {game_, windowManager_}) {
     if (client <= 0) continue;
     kill(client, SIGKILL);
-    WaitPid(client);
+    WaitProgram(client);
   }
   if (compositor_ > 0) {
     kill(compositor_, SIGTERM);
-    WaitPid(compositor_);
+    WaitProgram(compositor_);
   }
   if (server_ > 0) {
     kill(server_, SIGTERM);
-    WaitPid(server_);
+    WaitProgram(server_);
   }
   std::filesystem::remove_all(shots_);
 }
@@ -161,7 +88,7 @@ void XSession::StartWayland() {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // The X11 back end: its output is an X window, so screenshots and xdotool's keys work as on
   // X. (The headless back end has no keyboard.)
-  compositor_ = Spawn(
+  compositor_ = SpawnProgram(
       {"weston", "--backend=x11-backend.so", "--socket=pelmar-wayland",
        "--width=" + std::to_string(width_), "--height=" + std::to_string(height_), "--idle-time=0"},
       {"DISPLAY=" + display_, "XDG_RUNTIME_DIR=" + runtime_.string()}, &actions);
@@ -216,7 +143,7 @@ void XSession::StartGame(const std::filesystem::path& folder, const std::vector<
   for (int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  game_ = Spawn({binary}, all, &actions);
+  game_ = SpawnProgram({binary}, all, &actions);
   std::filesystem::current_path(here);
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -227,7 +154,7 @@ void XSession::SignalGame(int signal) {
 
 void XSession::StopServer(int signal) {
   kill(server_, signal);
-  WaitPid(server_);
+  WaitProgram(server_);
   server_ = -1;
 }
 
@@ -240,8 +167,8 @@ bool XSession::StartWindowManager() {
   // before that (openbox names itself on the root window earlier) can be left unmanaged and
   // black, about one start in six here.
   const std::filesystem::path ready = shots_ / "window-manager-ready";
-  windowManager_ =
-      Spawn({"openbox", "--startup", "touch " + ready.string()}, {"DISPLAY=" + display_}, &actions);
+  windowManager_ = SpawnProgram({"openbox", "--startup", "touch " + ready.string()},
+                                {"DISPLAY=" + display_}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "tests/unit/support/processes.h"
 
 class XSession {
  public:
@@ -63,12 +64,3 @@ class XSession {
   std::string display_;
   std::filesystem::path shots_;
 };
-
-// Runs a program with arguments and waits; its exit status.
-int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
-// Starts a program in the background with extra environment entries, its stdout into `out`
-// when given, its stderr appended to `err`; WaitProgram waits for it and gives its exit status.
-pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   const std::filesystem::path& out = {},
-                   const std::filesystem::path& err = "/dev/null");
-int WaitProgram(pid_t pid);
