@@ -54,6 +54,22 @@ int AwaitFrame(XSession& x, int left, int top, bool margins) {
   return wrong;
 }
 
+bool AwaitBricks(XSession& x) {
+  const TBitmap& brick = *Pictures().Image("Im_Kir").Picture();
+  const auto shows = [&](const TBitmap& screen) {
+    for (int y = 0; y < brick.Height(); ++y)
+      for (int c = 0; c < brick.Width(); ++c)
+        if (screen.Pixel(c, y) != brick.Pixel(c, y)) return false;
+    return true;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline && x.GameRunning()) {
+    if (shows(*x.Screenshot())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 std::string WalkOneStep() {
   const Arrow* arrow = ArrowOntoFloor(LevelBoards[CurrentLevel], KeeperSquare());
   if (arrow == nullptr) return "";

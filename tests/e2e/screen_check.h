@@ -18,6 +18,10 @@ std::unique_ptr<TBitmap> ExpectedFrame();
 // the screen's top-left. A sparkle only ever turns a pixel aqua, so aqua passes in the game area.
 int Mismatches(const TBitmap& screen, const TBitmap& frame, int left, int top, bool margins);
 
+// Waits until the screen's top-left corner shows the brick tile, as the game's window does from
+// its first frame on, whatever level it shows: from then on keys reach the game.
+bool AwaitBricks(XSession& x);
+
 // Waits until the screen shows the current board at (left, top); the mismatches last seen.
 int AwaitFrame(XSession& x, int left, int top, bool margins = true);
 

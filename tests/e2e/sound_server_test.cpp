@@ -2,12 +2,8 @@
 // pulseaudio as an ordinary daemon with a null sink, in a folder of its own, and parec recording
 // the sink's monitor. A step is heard, the server stops and starts again, and a step is heard
 // again without the game being started anew.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/picture.h"
+#include "tests/e2e/screen_check.h"
 #include "tests/e2e/x_session.h"
+#include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -34,7 +31,7 @@ namespace {
 void Stop(pid_t& pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  WaitProgram(pid);
   pid = -1;
 }
 
@@ -124,14 +121,10 @@ class Recording {
 class SoundServerRestart : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pelmar-e2e-pulse-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no scratch directory in " << pattern;
-    dir_ = pattern;
     fs::create_directories(Game());
     fs::copy(PELMAR_SOUND_DIR, Game() / "Muzik");
     std::ofstream(Game() / "ur.dat", std::ios::binary).write("\0\0\0\0", 4);  // level 1
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Game() const { return dir_ / "game"; }
   fs::path GameErrors() const { return dir_ / "game.err"; }
@@ -157,22 +150,6 @@ class SoundServerRestart : public testing::Test {
     return Said().find(line) != std::string::npos;
   }
 
-  // Waits until the window shows its brick background, so that keys reach the game.
-  static bool AwaitWindow(XSession& x) {
-    const auto brick = LoadPicture("Im_Kir");
-    const auto deadline = Clock::now() + 20s;
-    while (Clock::now() < deadline && x.GameRunning()) {
-      const auto screen = x.Screenshot();
-      bool bricks = true;
-      for (int y = 0; y < brick->Height() && bricks; ++y)
-        for (int c = 0; c < brick->Width() && bricks; ++c)
-          bricks = screen->Pixel(c, y) == brick->Pixel(c, y);
-      if (bricks) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
   // Presses arrows, back and forth so the keeper stays near its start, until the recording
   // hears something; how long after `since` the first key heard was sent, or nothing.
   static std::optional<Clock::duration> StepUntilHeard(XSession& x, const Recording& recording,
@@ -191,7 +168,7 @@ class SoundServerRestart : public testing::Test {
     return std::nullopt;
   }
 
-  fs::path dir_;
+  ScratchFolder dir_{"pelmar-e2e-pulse", ScratchFolder::Stay};
 };
 
 TEST_F(SoundServerRestart, StepsAreHeardAgainSoonAfterTheServerComesBack) {
@@ -199,7 +176,7 @@ TEST_F(SoundServerRestart, StepsAreHeardAgainSoonAfterTheServerComesBack) {
   ASSERT_TRUE(server.Up()) << "pulseaudio did not come up";
   XSession x(1024, 768);
   StartGame(x, server);
-  ASSERT_TRUE(AwaitWindow(x)) << "the game's window did not come up\n" << Said();
+  ASSERT_TRUE(AwaitBricks(x)) << "the game's window did not come up\n" << Said();
   {
     Recording before(server, dir_ / "before.raw");
     ASSERT_TRUE(before.AwaitSamples()) << "the sink does not run";

@@ -1,21 +1,18 @@
 // The real game binary on a real X server, heard through SDL's disk audio driver: keys sent
 // with xdotool on the level the game starts on, and the cues found in what the game played.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
-#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/picture.h"
 #include "puzzle/levels.h"
+#include "tests/e2e/screen_check.h"
 #include "tests/e2e/x_session.h"
 #include "tests/unit/support/disk_audio.h"
 #include "tests/unit/support/scratch_folder.h"
@@ -23,7 +20,6 @@
 
 namespace fs = std::filesystem;
 using namespace disk_audio;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -107,24 +103,6 @@ class GameHeard : public testing::Test {
     return disk_audio::AwaitHeard(Recording(), cue, [&] { return x.GameRunning(); });
   }
 
-  // Waits until the window is up and has its brick background, so keys reach the game.
-  bool AwaitWindow(XSession& x) {
-    const auto brick = LoadPicture("Im_Kir");
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline && x.GameRunning()) {
-      if (ShowsBricks(*x.Screenshot(), *brick)) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
-  static bool ShowsBricks(const TBitmap& screen, const TBitmap& brick) {
-    for (int y = 0; y < brick.Height(); ++y)
-      for (int x = 0; x < brick.Width(); ++x)
-        if (screen.Pixel(x, y) != brick.Pixel(x, y)) return false;
-    return true;
-  }
-
   ScratchFolder folder_{"pelmar-e2e-sound", ScratchFolder::Stay};
 };
 
@@ -140,7 +118,7 @@ TEST_F(GameHeard, AStepAndAPushOnTheFirstLevelAreHeard) {
   XSession x(1024, 768);
   x.StartGame(folder_.Path(),
               {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + Recording().string()});
-  ASSERT_TRUE(AwaitWindow(x)) << "the game's window did not come up";
+  ASSERT_TRUE(AwaitBricks(x)) << "the game's window did not come up";
   x.Keys({plan->Step});
   EXPECT_TRUE(AwaitHeard(x, step)) << "the step (" << plan->Step << ") was not heard";
   std::vector<std::string> walkAndPush = plan->Walk;
