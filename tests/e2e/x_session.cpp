@@ -143,6 +143,7 @@ void XSession::StartGame(const std::filesystem::path& folder, const std::vector<
   for (int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder);
+  exit_ = -1;
   game_ = SpawnProgram({binary}, all, &actions);
   std::filesystem::current_path(here);
   posix_spawn_file_actions_destroy(&actions);
@@ -184,7 +185,8 @@ bool XSession::ResizeScreen(int width, int height) {
   // while the screen itself takes the new size. So the size is checked, not the exit status.
   const std::vector<std::string> env = {"DISPLAY=" + display_};
   const std::string check = "xdpyinfo | grep -q 'dimensions: *" + size + " pixels'";
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
     RunProgram({"sh", "-c", "xrandr --fb " + size + " >/dev/null 2>&1"}, env);
     if (RunProgram({"sh", "-c", check}, env) == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -192,10 +194,15 @@ bool XSession::ResizeScreen(int width, int height) {
   return false;
 }
 
+// Reaps the game once it has ended, keeping its exit status for WaitForExit.
 bool XSession::GameRunning() {
   if (game_ <= 0) return false;
   int status = 0;
-  return waitpid(game_, &status, WNOHANG) == 0;
+  const pid_t done = waitpid(game_, &status, WNOHANG);
+  if (done == 0) return true;
+  exit_ = done != game_ ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  game_ = -1;
+  return false;
 }
 
 void XSession::TerminateGame() {
@@ -204,16 +211,11 @@ void XSession::TerminateGame() {
 
 int XSession::WaitForExit(int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    const pid_t done = waitpid(game_, &status, WNOHANG);
-    if (done == game_) {
-      game_ = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+  while (GameRunning()) {
+    if (std::chrono::steady_clock::now() > deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return -1;
+  return exit_;
 }
 
 void XSession::Keys(const std::vector<std::string>& names) {

@@ -33,8 +33,10 @@ class XSession {
                  const std::string& binary = PELMAR_BINARY, const std::vector<int>& closed = {});
   // The game's process id, for signals.
   pid_t Game() const { return game_; }
-  // Waits for the game to end; its exit status, or -1 when it did not end in time.
+  // Waits for the game to end; its exit status, or -1 when it did not end in time (or none was
+  // started).
   int WaitForExit(int seconds);
+  // False once the game has ended; its exit status is then kept for WaitForExit.
   bool GameRunning();
   // Asks the game to end, as the system does at logout or with kill.
   void TerminateGame();
@@ -57,6 +59,7 @@ class XSession {
   pid_t server_ = -1;
   pid_t compositor_ = -1;
   pid_t game_ = -1;
+  int exit_ = -1;  // the ended game's exit status
   pid_t windowManager_ = -1;
   std::filesystem::path runtime_;  // the compositor's XDG_RUNTIME_DIR
   int width_;
