@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/picture.h"
+#include "tools/pictures/picture_files.h"
 
 namespace {
 

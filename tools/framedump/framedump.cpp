@@ -10,9 +10,9 @@
 #include "display/random.h"
 #include "display/sparkles.h"
 #include "platform/exception.h"
-#include "platform/picture.h"
 #include "puzzle/board.h"
 #include "tools/pictures/builtin_pictures.h"
+#include "tools/pictures/picture_files.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
       CurrentLevel = level;
       ResetGame();
       // A few ticks in, so the sparkles show at different sizes.
-      for (int tick = 0; tick < 12; ++tick) ComposeFrame(frame, pictures.Frame());
+      for (int tick = 0; tick < 12; ++tick)
+        ComposeFrame(frame, RecordFrame(pictures.Frame(), frame));
       const auto path = folder / ("level" + std::to_string(level + 1) + ".png");
       SavePicturePng(frame, path.string());
       std::printf("%s\n", path.c_str());
