@@ -1,9 +1,12 @@
 #include "app/upelmar.h"
 
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "app/form1_design.h"
 #include "display/compositor.h"
+#include "display/frame_check.h"
 #include "display/frame_damage.h"
 #include "display/random.h"
 #include "display/sparkles.h"
@@ -100,11 +103,24 @@ void TForm1::GameTimerTimer(TObject*) {
   // Only what changed since the frame on the screen is composed and copied again: the clip of
   // the damage keeps the recipe's own draws to it.
   TCanvas& screen = *GameBox->Canvas();
-  GameBoxDamage.Begin(*BackBuffer, screen);
-  ComposeFrame(*BackBuffer, FramePictures{Im_V, Im_G, ImBit, Im_R, Im_W, Im_U, Im_N});
+  const FrameRecord frame =
+      RecordFrame(FramePictures{Im_V, Im_G, ImBit, Im_R, Im_W, Im_U, Im_N}, *BackBuffer, &screen);
+  GameBoxDamage.Begin(frame, *BackBuffer);
+  ComposeFrame(*BackBuffer, frame);
   GameBoxDamage.Present(*BackBuffer, screen);
+  if (GameBoxCheck.On && !CheckFrame(frame)) return;
   // After the present, so the solved board stays on the screen while the level cue plays.
   AdvanceLevel();
+}
+
+// False, and the game ends, when the frame just put up is not the whole frame of its record.
+bool TForm1::CheckFrame(const FrameRecord& frame) {
+  const std::string difference = GameBoxCheck.Compare(*BackBuffer, *GameBox->Canvas(), frame);
+  if (difference.empty()) return true;
+  std::fprintf(stderr, "Pelmar: %s\n", difference.c_str());
+  GameBoxCheck.On = false;
+  Close();
+  return false;
 }
 
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {

@@ -1,6 +1,7 @@
 // The game window: TForm1 with its controls and its five handlers, and the frame buffer.
 #pragma once
 
+#include "display/frame_record.h"
 #include "platform/controls.h"
 
 class TForm1 : public TForm {
@@ -30,6 +31,7 @@ class TForm1 : public TForm {
   void FormResize(TObject* Sender);
 
  private:
+  bool CheckFrame(const FrameRecord& frame);
   void CentreGameBox();
   // Tiles the whole window background, screen-sized, with the brick picture.
   void LayBricks();

@@ -1,7 +1,7 @@
-// The frame compositor: a whole frame of the game area, composed from scratch every tick.
+// The frame compositor: a frame of the game area, drawn in the back buffer from its record.
 #pragma once
 
-#include "platform/controls.h"
+#include "display/frame_record.h"
 #include "platform/graphics.h"
 #include "puzzle/cell.h"
 
@@ -9,24 +9,15 @@ constexpr int FrameWidth = 800;
 constexpr int FrameHeight = 600;
 constexpr int TileSize = 20;
 
-// The pictures a frame is drawn from.
-struct FramePictures {
-  TImage* Im_V;   // vertical border piece, 16 x 64
-  TImage* Im_G;   // horizontal border piece, 64 x 16
-  TImage* ImBit;  // the six board tiles
-  TImage* Im_R;   // banners, centred across the frame
-  TImage* Im_W;
-  TImage* Im_U;
-  TImage* Im_N;
-};
-
 // The top-left pixel of a board square.
 void CellOrigin(int col, int row, int& x, int& y);
 // Where the tile of a cell code lies in ImBit: the goal and box-on-goal tiles are swapped there.
 TRect TileRect(CellCode code);
 
-// Composes a frame of LevelBoards[CurrentLevel] in `backBuffer`: black, the border, the board,
-// the banners, then the sparkles, which it also advances by one tick.
-void ComposeFrame(TBitmap& backBuffer, const FramePictures& pictures);
-// The same frame without the sparkles: every pixel a sparkle does not cover.
+// The tick's frame in `backBuffer`: black, the border, the board, the banners, then the sparkles,
+// each of which is advanced by one tick right after it is drawn.
+void ComposeFrame(TBitmap& backBuffer, const FrameRecord& frame);
+// The same pixels, the sparkles left where they are.
+void DrawFrame(TBitmap& backBuffer, const FrameRecord& frame);
+// The frame of the board being played without the sparkles: every pixel a sparkle does not cover.
 void ComposeScene(TBitmap& backBuffer, const FramePictures& pictures);

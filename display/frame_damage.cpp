@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "display/compositor.h"
-#include "platform/controls.h"
-#include "puzzle/board.h"
+#include "puzzle/cell.h"
 
 FrameDamage GameBoxDamage;
 
@@ -16,11 +15,6 @@ constexpr TRect WholeFrame{0, 0, FrameWidth, FrameHeight};
 bool FullFramesAsked() {
   const char* asked = std::getenv("PELMAR_FULL_FRAMES");
   return asked != nullptr && std::strcmp(asked, "1") == 0;
-}
-
-bool SamePlace(const TPixelView& a, const TPixelView& b) {
-  return a.Pixels == b.Pixels && a.Pitch == b.Pitch && a.OriginX == b.OriginX &&
-         a.OriginY == b.OriginY && a.Clip == b.Clip;
 }
 
 long Area(const TRect& r) {
@@ -43,17 +37,11 @@ TRect SquareRect(int col, int row) {
 
 FrameDamage::FrameDamage() : FullFrames(FullFramesAsked()) {}
 
-// Anything but the board and the sparkles: the first frame, another level, a back buffer drawn
-// on or resized by someone else, a repaint of the window over the game area, the game area
-// moved or a new window surface.
-bool FrameDamage::WholeFrameChanged(TBitmap& back, TCanvas& screen) const {
-  return FullFrames || !shown_ || back_ != &back || backChanges_ != back.Changes() ||
-         paints_ != TForm::Paints() || !SamePlace(screenView_, screen.PixelView()) ||
-         level_ != CurrentLevel;
-}
-
-void FrameDamage::Begin(TBitmap& back, TCanvas& screen) {
-  const bool whole = WholeFrameChanged(back, screen);
+void FrameDamage::Begin(const FrameRecord& next, TBitmap& back) {
+  // Every part of the record, each with the damage its change makes: a part added to the record
+  // must be added here, or this no longer compiles.
+  const auto& [scene, squares, sparkles] = next;
+  const bool whole = FullFrames || !shown_ || scene != onScreen_.Scene;
   // Until this frame is on the screen, what was there is no longer known.
   shown_ = false;
   count_ = 0;
@@ -61,46 +49,37 @@ void FrameDamage::Begin(TBitmap& back, TCanvas& screen) {
     rects_[count_++] = WholeFrame;
     back.Canvas()->ClearClip();
   } else {
-    AddChangedSquares();
-    AddChangedSparkles();
+    AddChangedSquares(onScreen_.Squares, squares);
+    AddChangedSparkles(onScreen_.Sparkles, sparkles);
     clip_.Assign(Rects());
     back.Canvas()->SetClip(clip_);
   }
-  // What this tick draws, before its sparkle pass moves the sparkles on.
-  level_ = CurrentLevel;
-  board_ = LevelBoards[CurrentLevel];
-  for (std::size_t i = 0; i < Sparkles.size(); ++i)
-    sparkles_[i] = SparkleShown{Sparkles[i].X, Sparkles[i].Y, Sparkles[i].Frame};
+  next_ = next;
 }
 
 void FrameDamage::Present(TBitmap& back, TCanvas& screen) {
   back.Canvas()->ClearClip();
   if (count_ > 0) screen.CopyRects(Rects(), *back.Canvas());
   shown_ = true;
-  back_ = &back;
-  backChanges_ = back.Changes();
-  paints_ = TForm::Paints();
-  screenView_ = screen.PixelView();
+  onScreen_ = next_;
+  // What the back buffer holds now is this frame: only a draw after this one changes it.
+  onScreen_.Scene.BackChanges = back.Changes();
 }
 
-void FrameDamage::AddChangedSquares() {
-  const Board& board = LevelBoards[CurrentLevel];
+void FrameDamage::AddChangedSquares(const Board& was, const Board& now) {
   for (int row = 0; row < BoardRows; ++row)
     for (int col = 0; col < BoardCols; ++col)
-      if (board[row][col] != board_[row][col]) Add(SquareRect(col, row));
+      if (now[row][col] != was[row][col]) Add(SquareRect(col, row));
 }
 
-// A sparkle that shows another picture or stands elsewhere: the square it left and the one it
-// covers now. One that shows the same picture in the same place draws the same pixels.
-void FrameDamage::AddChangedSparkles() {
-  for (std::size_t i = 0; i < Sparkles.size(); ++i) {
-    const Sparkle& now = Sparkles[i];
-    const SparkleShown was = sparkles_[i];
-    if (was == SparkleShown{now.X, now.Y, now.Frame}) continue;
-    const SpriteFrame& before = now.Frames[was.Frame];
-    const SpriteFrame& after = now.Frames[now.Frame];
-    const TRect left{was.X, was.Y, was.X + before.Width, was.Y + before.Height};
-    const TRect covered{now.X, now.Y, now.X + after.Width, now.Y + after.Height};
+// A sparkle that draws anything else: the square it left and the one it covers now.
+void FrameDamage::AddChangedSparkles(const SparkleImages& was, const SparkleImages& now) {
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (was[i] == now[i]) continue;
+    const TRect left{was[i].X, was[i].Y, was[i].X + was[i].Sprite.Width,
+                     was[i].Y + was[i].Sprite.Height};
+    const TRect covered{now[i].X, now[i].Y, now[i].X + now[i].Sprite.Width,
+                        now[i].Y + now[i].Sprite.Height};
     Add(left);
     if (covered != left) Add(covered);
   }

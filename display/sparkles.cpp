@@ -63,11 +63,19 @@ void SeedSparkles(TCanvas* sheet) {
   }
 }
 
-void DrawSparkles(TCanvas& canvas) {
-  for (Sparkle& sparkle : Sparkles) {
+SparkleImage ImageOf(const Sparkle& sparkle) {
+  const SpriteFrame& sprite = sparkle.Frames[sparkle.Frame];
+  const std::uint64_t sheetChanges =
+      sprite.SourceCanvas != nullptr ? sprite.SourceCanvas->Changes() : 0;
+  return SparkleImage{sparkle.X, sparkle.Y, sprite, sheetChanges};
+}
+
+void DrawSparkles(TCanvas& canvas, const SparkleImages& images, bool advance) {
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const SparkleImage& image = images[i];
     // Never seeded (an exception cut the start-up short): it has no sheet to draw from.
-    if (sparkle.Frames[sparkle.Frame].SourceCanvas == nullptr) continue;
-    DrawSparkleFrame(sparkle.Frames[sparkle.Frame], &canvas, sparkle.X, sparkle.Y);
-    AdvanceSparkle(sparkle);
+    if (image.Sprite.SourceCanvas == nullptr) continue;
+    DrawSparkleFrame(image.Sprite, &canvas, image.X, image.Y);
+    if (advance) AdvanceSparkle(Sparkles[i]);
   }
 }

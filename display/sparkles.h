@@ -16,6 +16,7 @@ struct SpriteFrame {
   std::int32_t MaskY;
   std::int32_t Width;
   std::int32_t Height;
+  bool operator==(const SpriteFrame&) const = default;
 };
 
 constexpr int SpriteFrameCount = 8;
@@ -33,6 +34,19 @@ constexpr int SparkleCount = 100;
 
 extern std::array<Sparkle, SparkleCount> Sparkles;
 
+// What a sparkle draws in a frame: the sprite frame it shows, where, and the count of changes of
+// the sheet it is cut from. Two equal ones draw the same pixels.
+struct SparkleImage {
+  std::int32_t X;
+  std::int32_t Y;
+  SpriteFrame Sprite;  // no SourceCanvas: never seeded, draws nothing
+  std::uint64_t SheetChanges;
+  bool operator==(const SparkleImage&) const = default;
+};
+using SparkleImages = std::array<SparkleImage, SparkleCount>;
+
+SparkleImage ImageOf(const Sparkle& sparkle);
+
 void InitSpriteFrame(SpriteFrame& frame, TCanvas* canvas, std::int32_t imageX, std::int32_t imageY,
                      std::int32_t maskX, std::int32_t maskY, std::int32_t width,
                      std::int32_t height);
@@ -43,5 +57,6 @@ void AdvanceSparkle(Sparkle& sparkle);
 
 // Gives every sparkle a random place, frame and pace, and the frames of the sheet `sheet`.
 void SeedSparkles(TCanvas* sheet);
-// Draws and advances the sparkles in index order, the higher index on top.
-void DrawSparkles(TCanvas& canvas);
+// Draws the sparkles' images in index order, the higher index on top. With `advance`, each
+// sparkle of Sparkles that draws is advanced right after its image is drawn.
+void DrawSparkles(TCanvas& canvas, const SparkleImages& images, bool advance);

@@ -60,8 +60,19 @@ TPixelView TImage::PixelView() {
 }
 
 void TImage::Changed(const TRect&) {
+  ++changes_;
   if (!Showing()) return;
   if (TForm* form = ParentForm()) form->Invalidate();
+}
+
+void TImage::SetPicture(std::unique_ptr<TBitmap> picture) {
+  // The old picture's count is kept, so that the sum below never goes back.
+  changes_ += 1 + (picture_ != nullptr ? picture_->Changes() : 0);
+  picture_ = std::move(picture);
+}
+
+std::uint64_t TImage::Changes() const {
+  return changes_ + (picture_ != nullptr ? picture_->Changes() : 0);
 }
 
 TPixelView TPaintBox::PixelView() {
@@ -83,11 +94,12 @@ void TPaintBox::Changed(const TRect& rect) {
 }
 
 void TPaintBox::ChangedRects(std::span<const TRect> rects) {
+  ++changes_;
   int x = 0;
   int y = 0;
   ClientOrigin(x, y);
   const TRect box{0, 0, Width(), Height()};
-  std::array<TRect, MaxPresentRects> onWindow;
+  std::array<TRect, MaxRects> onWindow;
   std::size_t count = 0;
   TRect bounds;
   for (const TRect& rect : rects) {
@@ -142,8 +154,6 @@ void TForm::Close() {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  clientWidth_ = width;
-  clientHeight_ = height;
   for (const auto& component : Components()) {
     auto* control = dynamic_cast<TControl*>(component.get());
     if (control != nullptr && control->Parent == this && control->Align == alClient)
@@ -159,7 +169,10 @@ void TForm::Paint() {
   // The form's colour first, then its visible pictures in their stacking order.
   struct WindowTarget : TCanvasTarget {
     TPixelView view;
+    std::uint64_t changes = 0;
     TPixelView PixelView() override { return view; }
+    void Changed(const TRect&) override { ++changes; }
+    std::uint64_t Changes() const override { return changes; }
   } window;
   window.view = view;
   TCanvas canvas(window);

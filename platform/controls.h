@@ -25,13 +25,13 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 // A component owns the components made with it as their owner and destroys them with itself.
 class TComponent : public TObject {
  public:
-  explicit TComponent(TComponent* owner) : owner_(owner) {}
+  // The owner makes and keeps its components: see Make.
+  explicit TComponent(TComponent* /*owner*/) {}
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
   std::string Name;
-  TComponent* Owner() const { return owner_; }
   TComponent* FindComponent(std::string_view name) const;
   const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
   // Destroys the owned components, the last made first, each told first while it is whole.
@@ -50,7 +50,6 @@ class TComponent : public TObject {
   }
 
  private:
-  TComponent* owner_;
   std::vector<std::unique_ptr<TComponent>> components_;
 };
 
@@ -97,16 +96,19 @@ class TImage : public TControl, public TCanvasTarget {
 
   // The picture, or nullptr while the control has none.
   TBitmap* Picture() const { return picture_.get(); }
-  void SetPicture(std::unique_ptr<TBitmap> picture) { picture_ = std::move(picture); }
+  void SetPicture(std::unique_ptr<TBitmap> picture);
   // A canvas on the picture; a control without one first gets an empty picture of its size.
   TCanvas* Canvas();
 
   TPixelView PixelView() override;
   void Changed(const TRect&) override;
+  // The draws through this control's canvas and the pictures it was given, and the picture's own.
+  std::uint64_t Changes() const override;
 
  private:
   std::unique_ptr<TBitmap> picture_;
   TCanvas canvas_;
+  std::uint64_t changes_ = 0;
 };
 
 // An area of the window that draws nothing by itself; its canvas draws on the screen at once.
@@ -118,9 +120,12 @@ class TPaintBox : public TControl, public TCanvasTarget {
   TPixelView PixelView() override;
   void Changed(const TRect& rect) override;
   void ChangedRects(std::span<const TRect> rects) override;
+  // The draws through this box's canvas; the window's own repaints are TForm::Paints.
+  std::uint64_t Changes() const override { return changes_; }
 
  private:
   TCanvas canvas_;
+  std::uint64_t changes_ = 0;
 };
 
 // A container of controls; a hidden one hides them all.
@@ -135,7 +140,6 @@ class TTimer : public TComponent {
   explicit TTimer(TComponent* owner);
   ~TTimer() override;
 
-  int Interval() const { return interval_; }
   void SetInterval(int interval);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -183,12 +187,8 @@ class TForm : public TControl {
   static std::uint64_t Paints() { return paints_; }
   // Sets the client size and lines up the controls aligned to it.
   void SetClientSize(int width, int height);
-  int ClientWidth() const { return clientWidth_; }
-  int ClientHeight() const { return clientHeight_; }
 
  private:
   static inline std::uint64_t paints_ = 0;
   bool invalid_ = true;
-  int clientWidth_ = 0;
-  int clientHeight_ = 0;
 };

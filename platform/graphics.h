@@ -54,6 +54,10 @@ enum TCopyMode {
   cmSrcPaint,  // result = destination OR source
 };
 
+// The most rectangles a frame is put together from: a frame's damage merges its squares down to
+// this many, a canvas's clip holds as many apart, and a present puts as many up one by one.
+constexpr std::size_t MaxRects = 48;
+
 // Where a canvas's pixels live: canvas point (x, y) is Pixels[(y + OriginY) * Pitch + x + OriginX],
 // for points inside Clip (canvas coordinates).
 struct TPixelView {
@@ -63,6 +67,7 @@ struct TPixelView {
   int OriginY = 0;
   TRect Clip;
   std::uint32_t* Row(int y) const { return Pixels + (y + OriginY) * Pitch + OriginX; }
+  bool operator==(const TPixelView&) const = default;
 };
 
 // What a canvas draws on: a bitmap, a picture control or an area of the screen.
@@ -76,14 +81,16 @@ class TCanvasTarget {
   virtual void ChangedRects(std::span<const TRect> rects) {
     for (const TRect& r : rects) Changed(r);
   }
+  // A count that grows whenever the pixels may have changed: a draw through a canvas, a resize,
+  // a new picture. Equal counts on the same target mean the same pixels. Writes through a
+  // bitmap's ScanLine are not counted.
+  virtual std::uint64_t Changes() const = 0;
 };
 
 // Rectangles that a canvas's draws are kept to: see TCanvas::SetClip. They are indexed by bands
 // of rows, so that a draw finds the few it meets without testing each of them.
 class TClipRegion {
  public:
-  static constexpr std::size_t MaxRects = 64;
-
   // Past MaxRects the last rectangle grows to hold the rest.
   void Assign(std::span<const TRect> rects);
   std::span<const TRect> Rects() const { return {rects_.data(), count_}; }
@@ -99,6 +106,7 @@ class TClipRegion {
 
  private:
   static constexpr int Bands = 64;
+  static_assert(MaxRects <= 64, "a band marks its rectangles in the bits of one word");
   std::array<TRect, MaxRects> rects_{};
   std::size_t count_ = 0;
   TRect bounds_;
@@ -153,6 +161,8 @@ class TCanvas {
   void ClearClip();
 
   TPixelView PixelView() { return target_.PixelView(); }
+  // The target's count of changes: see TCanvasTarget::Changes.
+  std::uint64_t Changes() const { return target_.Changes(); }
 
  private:
   void Combine(const TRect& dest, const TPixelView& src, int srcX, int srcY);
@@ -191,9 +201,8 @@ class TBitmap : public TCanvasTarget {
   TCanvas* Canvas() { return &canvas_; }
   TPixelView PixelView() override;
   void Changed(const TRect&) override { ++changes_; }
-  // Counts the draws through the canvas and the resizes, so that a reader can tell whether the
-  // pixels may have changed since it last looked. Writes through ScanLine are not counted.
-  std::uint64_t Changes() const { return changes_; }
+  // The draws through the canvas and the resizes.
+  std::uint64_t Changes() const override { return changes_; }
 
  private:
   void Resize(int width, int height);

@@ -19,8 +19,8 @@ struct WsEvent {
   WORD Key = 0;
 };
 
-// The most rectangles one present puts up one by one.
-constexpr std::size_t MaxPresentRects = 64;
+// MaxRects (graphics.h), under the name the SDL back end's present uses.
+constexpr std::size_t MaxPresentRects = MaxRects;
 
 class TWindowSystem {
  public:
@@ -35,7 +35,7 @@ class TWindowSystem {
   // The window's pixels, XRGB8888, client coordinates.
   virtual TPixelView WindowPixels() = 0;
   // Puts what was drawn in `rects` (client coordinates) on the screen, all in one update. Of
-  // more than MaxPresentRects it puts up the rectangle that holds them all.
+  // more than MaxRects it puts up the rectangle that holds them all.
   virtual void Present(std::span<const TRect> rects) = 0;
   // Waits up to timeoutMs (negative: for ever) for the next event; false when none came.
   virtual bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) = 0;

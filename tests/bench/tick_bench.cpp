@@ -40,8 +40,9 @@ struct Scene {
   }
 
   void Tick() {
-    damage.Begin(back, *screen.Canvas());
-    ComposeFrame(back, pictures.Frame());
+    const FrameRecord frame = RecordFrame(pictures.Frame(), back, screen.Canvas());
+    damage.Begin(frame, back);
+    ComposeFrame(back, frame);
     damage.Present(back, *screen.Canvas());
   }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -25,10 +27,12 @@ class FrameDamageTest : public testing::Test {
     ResetGame();
     Tick();
   }
+  // The sparkles point into this fixture's sheet.
+  void TearDown() override { Sparkles = {}; }
 
   // A tick's bookkeeping, without the composing between.
   std::vector<TRect> Tick() {
-    damage_.Begin(back_, *screen_.Canvas());
+    damage_.Begin(RecordFrame(pictures_.Frame(), back_, screen_.Canvas()), back_);
     damage_.Present(back_, *screen_.Canvas());
     return {damage_.Rects().begin(), damage_.Rects().end()};
   }
@@ -39,6 +43,23 @@ class FrameDamageTest : public testing::Test {
     Sparkles[i].Frame = frame;
   }
 
+  // Pictures of the game's sizes; only their identity matters here.
+  struct Pictures {
+    Pictures() {
+      const int sizes[][2] = {{16, 64},  {64, 16},  {120, 20}, {594, 31},
+                              {181, 21}, {605, 23}, {313, 66}};
+      for (int i = 0; i < 7; ++i) {
+        images[i] = std::make_unique<TImage>(nullptr);
+        images[i]->SetBounds(0, 0, sizes[i][0], sizes[i][1]);
+        images[i]->Canvas();
+      }
+    }
+    FramePictures Frame() const {
+      return {images[0].get(), images[1].get(), images[2].get(), images[3].get(),
+              images[4].get(), images[5].get(), images[6].get()};
+    }
+    std::unique_ptr<TImage> images[7];
+  } pictures_;
   TBitmap sheet_{56, 14};
   TBitmap back_{FrameWidth, FrameHeight};
   TBitmap screen_{FrameWidth, FrameHeight};
@@ -47,7 +68,7 @@ class FrameDamageTest : public testing::Test {
 
 TEST_F(FrameDamageTest, TheFirstFrameIsWholeAndAnUnchangedOneIsNothing) {
   FrameDamage fresh;
-  fresh.Begin(back_, *screen_.Canvas());
+  fresh.Begin(RecordFrame(pictures_.Frame(), back_, screen_.Canvas()), back_);
   EXPECT_EQ(std::vector<TRect>(fresh.Rects().begin(), fresh.Rects().end()),
             std::vector<TRect>{Whole});
   EXPECT_TRUE(Tick().empty());
@@ -79,9 +100,32 @@ TEST_F(FrameDamageTest, ASparkleGivesTheSquareItLeftAndTheOneItCovers) {
   EXPECT_EQ(Tick(), std::vector<TRect>{Rect(700, 500, 717, 507)});
 }
 
+// Another level's board is the squares where it differs from the one on the screen.
+TEST_F(FrameDamageTest, AnotherLevelIsTheSquaresThatDiffer) {
+  LevelBoards[2] = LevelBoards[1];
+  LevelBoards[2][18][0] = LevelBoards[1][18][0] == CellWall ? CellFloor : CellWall;
+  CurrentLevel = 2;
+  int x = 0;
+  int y = 0;
+  CellOrigin(0, 18, x, y);
+  EXPECT_EQ(Tick(), std::vector<TRect>{Rect(x, y, x + 20, y + 20)});
+}
+
+// A sparkle sheet drawn on: each sparkle that shows a picture of it is drawn again, in place.
+TEST_F(FrameDamageTest, ASheetDrawnOnDrawsItsSparklesAgain) {
+  for (int i = 0; i < SparkleCount; ++i) Place(i, 16, 16, 3);
+  Place(7, 300, 200, 3);
+  Tick();
+  sheet_.Canvas()->FillRect(Rect(0, 0, 1, 1));
+  std::vector<TRect> rects = Tick();
+  std::sort(rects.begin(), rects.end(),
+            [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
+  EXPECT_EQ(rects, (std::vector<TRect>{Rect(16, 16, 23, 23), Rect(300, 200, 307, 207)}));
+}
+
 struct WholeCase {
   const char* Name;
-  void (*Change)(TBitmap& back, FrameDamage& damage);
+  void (*Change)(TBitmap& back, FrameDamage& damage, const FramePictures& pictures);
 };
 
 void PrintTo(const WholeCase& c, std::ostream* os) {
@@ -91,7 +135,7 @@ void PrintTo(const WholeCase& c, std::ostream* os) {
 class WholeFrame : public FrameDamageTest, public testing::WithParamInterface<WholeCase> {};
 
 TEST_P(WholeFrame, AfterAnythingButTheBoardAndTheSparkles) {
-  GetParam().Change(back_, damage_);
+  GetParam().Change(back_, damage_, pictures_.Frame());
   EXPECT_EQ(Tick(), std::vector<TRect>{Whole});
   damage_.FullFrames = false;
   EXPECT_TRUE(Tick().empty());
@@ -99,20 +143,38 @@ TEST_P(WholeFrame, AfterAnythingButTheBoardAndTheSparkles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, WholeFrame,
-    testing::Values(WholeCase{"AnotherLevel", [](TBitmap&, FrameDamage&) { CurrentLevel = 2; }},
-                    WholeCase{"BackBufferDrawnOn",
-                              [](TBitmap& back, FrameDamage&) {
-                                back.Canvas()->FillRect(Rect(0, 0, 1, 1));
-                              }},
-                    WholeCase{"BackBufferResized",
-                              [](TBitmap& back, FrameDamage&) { back.SetWidth(FrameWidth); }},
-                    WholeCase{"FullFramesAsked",
-                              [](TBitmap&, FrameDamage& damage) { damage.FullFrames = true; }}),
+    testing::Values(
+        WholeCase{"BackBufferDrawnOn",
+                  [](TBitmap& back, FrameDamage&, const FramePictures&) {
+                    back.Canvas()->FillRect(Rect(0, 0, 1, 1));
+                  }},
+        WholeCase{"BackBufferResized", [](TBitmap& back, FrameDamage&,
+                                          const FramePictures&) { back.SetWidth(FrameWidth); }},
+        WholeCase{"BrushChanged",
+                  [](TBitmap& back, FrameDamage&, const FramePictures&) {
+                    back.Canvas()->Brush.Color = RGB(1, 2, 3);
+                  }},
+        WholeCase{"TileSheetDrawnOn",
+                  [](TBitmap&, FrameDamage&, const FramePictures& p) {
+                    p.ImBit->Canvas()->FillRect(Rect(0, 0, 1, 1));
+                  }},
+        WholeCase{"BorderPictureDrawnOnThroughItsBitmap",
+                  [](TBitmap&, FrameDamage&, const FramePictures& p) {
+                    p.Im_V->Picture()->Canvas()->FillRect(Rect(0, 0, 1, 1));
+                  }},
+        WholeCase{"BannerGivenANewPicture",
+                  [](TBitmap&, FrameDamage&, const FramePictures& p) {
+                    p.Im_N->SetPicture(std::make_unique<TBitmap>(313, 66));
+                  }},
+        WholeCase{"BannerControlWidened",
+                  [](TBitmap&, FrameDamage&, const FramePictures& p) { p.Im_W->SetWidth(183); }},
+        WholeCase{"FullFramesAsked", [](TBitmap&, FrameDamage& damage,
+                                        const FramePictures&) { damage.FullFrames = true; }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FrameDamageTest, AnotherScreenGetsTheWholeFrame) {
   TBitmap other(FrameWidth, FrameHeight);
-  damage_.Begin(back_, *other.Canvas());
+  damage_.Begin(RecordFrame(pictures_.Frame(), back_, other.Canvas()), back_);
   EXPECT_EQ(std::vector<TRect>(damage_.Rects().begin(), damage_.Rects().end()),
             std::vector<TRect>{Whole});
 }
@@ -130,7 +192,7 @@ TEST_F(FrameDamageTest, ManyChangesStayFewDisjointAndCoverEverySquare) {
       squares.push_back(Rect(Sparkles[i].X, Sparkles[i].Y, Sparkles[i].X + 7, Sparkles[i].Y + 7));
     }
     const std::vector<TRect> rects = Tick();
-    ASSERT_LE(rects.size(), FrameDamage::MaxRects);
+    ASSERT_LE(rects.size(), MaxRects);
     for (std::size_t a = 0; a < rects.size(); ++a)
       for (std::size_t b = a + 1; b < rects.size(); ++b)
         ASSERT_TRUE(Intersect(rects[a], rects[b]).IsEmpty()) << "round " << round;

@@ -164,7 +164,9 @@ TEST_F(SparkleDrawing, HigherIndexIsDrawnLastAndLetsTheOtherShowThroughItsWhiteM
   for (int i = 2; i < SparkleCount; ++i) Sparkles[i] = Sparkle{16, 16, 7, 0, 389, {}};
   for (int i = 2; i < SparkleCount; ++i)
     for (int j = 0; j < SpriteFrameCount; ++j) Sparkles[i].Frames[j] = frames_[j];
-  DrawSparkles(*target_.Canvas());
+  SparkleImages images;
+  for (int i = 0; i < SparkleCount; ++i) images[i] = ImageOf(Sparkles[i]);
+  DrawSparkles(*target_.Canvas(), images, true);
   EXPECT_EQ(target_.Pixel(403, 303), Aqua);  // sparkle 0 shows where sparkle 1's mask is white
   EXPECT_EQ(target_.Pixel(400, 303), Aqua);
   EXPECT_EQ(target_.Pixel(406, 306), Aqua);

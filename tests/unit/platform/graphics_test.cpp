@@ -278,14 +278,14 @@ TEST(ClipRegion, ADrawOutsideEveryRectangleDoesNothing) {
 // lost.
 TEST(ClipRegion, MoreRectanglesThanKeptApartStillLetEveryOneThrough) {
   std::vector<TRect> rects;
-  for (std::size_t i = 0; i < TClipRegion::MaxRects + 10; ++i) {
+  for (std::size_t i = 0; i < MaxRects + 10; ++i) {
     const int x = static_cast<int>(i % 16) * 8;
     const int y = static_cast<int>(i / 16) * 8;
     rects.push_back(Rect(x, y, x + 2, y + 2));
   }
   TClipRegion clip;
   clip.Assign(rects);
-  EXPECT_EQ(clip.Rects().size(), TClipRegion::MaxRects);
+  EXPECT_EQ(clip.Rects().size(), MaxRects);
   TBitmap target(128, 64);
   target.Canvas()->SetClip(clip);
   target.Canvas()->Brush.Color = clWhite;
