@@ -190,5 +190,4 @@ static_assert(
 
 }  // namespace
 
-const std::array<LevelText, LevelCount> LevelTexts = Texts;
 constinit const std::array<Board, LevelCount> LevelTemplates = BoardsFromTexts();

@@ -51,8 +51,5 @@ constexpr Board BoardFromText(const LevelText& text) {
   return board;
 }
 
-// The six levels as text, in playing order.
-extern const std::array<LevelText, LevelCount> LevelTexts;
-
 // The six levels as boards; never changed at run time.
 extern const std::array<Board, LevelCount> LevelTemplates;
