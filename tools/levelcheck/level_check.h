@@ -1,8 +1,8 @@
 // The content rules every level of the table must keep, and the numbers that describe a level.
 //
-// The move rule checks no bounds and trusts the levels: the keeper and every box stay inside a
-// walled interior that keeps clear of the outermost rows and columns. This is where that trust is
-// earned, for the built-in table and for any level written as text.
+// The move rule reads a square off the grid as wall; a level keeps the keeper and every box inside
+// a walled interior clear of the outermost rows and columns all the same. This is where that is
+// checked, for the built-in table and for any level written as text.
 #pragma once
 
 #include <string>
