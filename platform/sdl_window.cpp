@@ -32,19 +32,10 @@ bool X11Ahead() {
   return display != nullptr && *display != '\0';
 }
 
-// Two services of the desktop that the game does not use, and that cost start-up time when
-// SDL_Init reaches for them.
-// - Xlib's compose table, the locale's dead-key and compose sequences (some 6,000 lines for a
-//   UTF-8 locale), is parsed whenever the input method opens, which takes 25 ms here. The game
-//   reads key presses, never text; with an empty table no key press is held back as part of a
-//   sequence either. Only for X11: Wayland's keyboard library takes an empty table for a
-//   broken one and says so on stderr. Measured with startup_probe (1024 x 768 Xvfb, two rounds
-//   of 12 starts): exec to first frame 78 to 89 ms with the empty table, 107 to 108 ms without.
-// - With no session bus named and none at its usual place, libdbus tries to launch one for the
-//   display (dbus-launch, a fork and a search of the path); a game should not start daemons. A
-//   bus address that does not exist fails at once instead. A bus that is there is used as
-//   before. Measured with dbus-launch installed and no bus: 76 to 86 ms to the first frame
-//   with the address, 82 to 94 ms without it, and then a dbus-daemon stays behind the game.
+// Two services of the desktop the game does not use cost start-up time when SDL_Init reaches
+// for them: Xlib's compose table, parsed when the input method opens (the game reads keys, never
+// text; X11 only, as Wayland's keyboard library warns of an empty one), and a session bus that
+// libdbus would launch, a daemon left behind the game.
 bool SessionBusThere() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
