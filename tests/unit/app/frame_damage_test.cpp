@@ -13,6 +13,7 @@
 #include "display/frame_damage.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -26,6 +27,7 @@
 
 #include "app/upelmar.h"
 #include "display/compositor.h"
+#include "display/frame_check.h"
 #include "display/random.h"
 #include "display/sparkles.h"
 #include "platform/application.h"
@@ -125,34 +127,42 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
   *os << "seed " << c.Seed << (c.LastPictureShows ? ", last picture shows" : "");
 }
 
+// The program made as the entry routine makes it, the bricks laid, with sparkles seeded from
+// `seed` (the clock seeded them otherwise) and no timer on: the ticks come from the test.
+void StartGame(unsigned seed, bool lastPictureShows) {
+  Application->Initialize();
+  Application->Title = "Pelmar v1.0";
+  Application->CreateForm(Form1);
+  if (lastPictureShows) {
+    // Picture 7 and its mask made those of picture 0.
+    TCanvas& sheet = *Form1->Im_z->Canvas();
+    sheet.CopyRect(Rect(49, 0, 56, 14), sheet, Rect(0, 0, 7, 14));
+  }
+  SeedRandom(seed);
+  SeedSparkles(Form1->Im_z->Canvas());
+  Application->WindowSystem().ShowWindow(true);
+  Form1->Tim_CreatTimer(Form1->Tim_Creat);
+  Form1->GameTimer->SetEnabled(false);
+  Settle();
+}
+
+void EndGame() {
+  DestroyApplication();
+  Form1 = nullptr;
+  GameBoxDamage.FullFrames = false;
+  GameBoxCheck.On = false;
+}
+
 class DamageRun {
  public:
+  // The damage-tracked run also has every frame checked against the whole frame as it goes.
   DamageRun(const DamageCase& c, bool fullFrames, std::vector<TickRecord>& records)
       : random_(c.Seed), fullFrames_(fullFrames), records_(records) {
     GameBoxDamage.FullFrames = fullFrames;
-    Application->Initialize();
-    Application->Title = "Pelmar v1.0";
-    Application->CreateForm(Form1);
-    if (c.LastPictureShows) {
-      // Picture 7 and its mask made those of picture 0.
-      TCanvas& sheet = *Form1->Im_z->Canvas();
-      sheet.CopyRect(Rect(49, 0, 56, 14), sheet, Rect(0, 0, 7, 14));
-    }
-    const unsigned seed = c.Seed;
-    // The same sparkles in both runs of a seed; the clock seeded them differently.
-    SeedRandom(seed);
-    SeedSparkles(Form1->Im_z->Canvas());
-    Application->WindowSystem().ShowWindow(true);
-    Form1->Tim_CreatTimer(Form1->Tim_Creat);
-    // Ticks come from the script alone.
-    Form1->GameTimer->SetEnabled(false);
-    Settle();
+    GameBoxCheck.On = !fullFrames;
+    StartGame(c.Seed, c.LastPictureShows);
   }
-  ~DamageRun() {
-    DestroyApplication();
-    Form1 = nullptr;
-    GameBoxDamage.FullFrames = false;
-  }
+  ~DamageRun() { EndGame(); }
 
   void Play() {
     Wander(300);
@@ -189,6 +199,7 @@ class DamageRun {
     tally.Rects += partial ? static_cast<long>(GameBoxDamage.Rects().size()) : 0;
     tally.Solved += CurrentLevel != level && CurrentLevel != 0;
     tally.Wraps += level == LevelCount - 1 && CurrentLevel == 0;
+    ASSERT_FALSE(Application->Terminated()) << "the frame check ended the game, tick " << tick;
     const int row = FirstRowOffScreen();
     ASSERT_EQ(row, -1) << "the window shows another frame, from row " << row << ", tick " << tick;
     if (fullFrames_) {
@@ -307,5 +318,54 @@ TEST_P(FrameDamageRun, EveryTickShowsTheFullRecipesFrame) {
 INSTANTIATE_TEST_SUITE_P(Seeds, FrameDamageRun,
                          testing::Values(DamageCase{1, false}, DamageCase{20261218, false},
                                          DamageCase{4242, true}));
+
+// PELMAR_CHECK_FRAMES=1 with a pixel of the left border spoilt between ticks, where no sparkle
+// reaches and no square changes, so the damage does not draw it again: the check names the
+// pixel, and the game ends.
+struct SpoiltCase {
+  const char* Name;
+  std::uint32_t* (*Pixel)(int x, int y);
+  const char* Said;
+};
+
+void PrintTo(const SpoiltCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class FrameCheckRun : public testing::TestWithParam<SpoiltCase> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "none", 1);
+  }
+  ScratchFolder folder_{"pelmar-check"};
+};
+
+TEST_P(FrameCheckRun, NamesTheFirstWrongPixelAndEndsTheGame) {
+  GameBoxCheck.On = true;
+  StartGame(7, false);
+  for (int i = 0; i < 3; ++i) Form1->GameTimerTimer(Form1->GameTimer);
+  EXPECT_FALSE(Application->Terminated());
+  *GetParam().Pixel(5, 300) ^= 0xFFFFFF;
+  *GetParam().Pixel(6, 300) ^= 0xFFFFFF;
+  testing::internal::CaptureStderr();
+  Form1->GameTimerTimer(Form1->GameTimer);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_THAT(said, testing::StartsWith("Pelmar: frame check failed at tick "));
+  EXPECT_THAT(said, testing::HasSubstr(GetParam().Said));
+  EXPECT_THAT(said, testing::Not(testing::HasSubstr("(6, 300)")));
+  EndGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoilt, FrameCheckRun,
+    testing::Values(
+        SpoiltCase{"OnTheScreen",
+                   [](int x, int y) { return Form1->GameBox->Canvas()->PixelView().Row(y) + x; },
+                   ": the screen at (5, 300) has"},
+        SpoiltCase{"InTheBackBuffer", [](int x, int y) { return BackBuffer->ScanLine(y) + x; },
+                   ": the back buffer at (5, 300) has"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
