@@ -11,8 +11,11 @@
 #include "platform/exception.h"
 #include "platform/resources.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_controller.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_scale.h"
 #include "platform/sdl_x11.h"
+#include "platform/sdl_x11_settings.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -94,17 +97,20 @@ class SdlWindowSystem : public TWindowSystem {
       throw Exception(std::string("Cannot read the screen size: ") + SDL_GetError());
     screenWidth_ = mode.w;
     screenHeight_ = mode.h;
+    controllers_ = std::make_unique<Controllers>([this] { return DesktopRepeat(); });
   }
 
   ~SdlWindowSystem() override {
+    controllers_.reset();
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     CloseAudioDevice();
     SDL_Quit();
   }
 
-  int ScreenWidth() override { return screenWidth_; }
-  int ScreenHeight() override { return screenHeight_; }
+  // The game's screen: the real one divided by the scale factor.
+  int ScreenWidth() override { return screenWidth_ / scale_.Factor(); }
+  int ScreenHeight() override { return screenHeight_ / scale_.Factor(); }
 
   void CreateWindow(const std::string& caption, const char* icon, bool borderless) override {
     window_ = SDL_CreateWindow(caption.c_str(), 0, 0, screenWidth_, screenHeight_,
@@ -113,6 +119,8 @@ class SdlWindowSystem : public TWindowSystem {
       throw Exception(std::string("Cannot open the window: ") + SDL_GetError());
     SetIcon(icon);
     FollowScreenSize(window_);
+    FollowScaleFactor(window_);
+    scale_.Choose(DesktopScaleFactor(window_), screenWidth_, screenHeight_);
     // Nothing in the game uses the mouse; its pointer would sit over the board.
     SDL_ShowCursor(SDL_DISABLE);
     // A window with no surface would run on unseen: without one there is nothing to play.
@@ -129,16 +137,23 @@ class SdlWindowSystem : public TWindowSystem {
   }
 
   TPixelView WindowPixels() override {
-    SDL_Surface* surface = DrawingSurface();
+    SDL_Surface* surface =
+        scale_.Factor() > 1 ? scale_.Pixels(screenWidth_, screenHeight_) : DrawingSurface();
     if (surface == nullptr) return TPixelView{};
     return TPixelView{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, 0, 0,
                       TRect{0, 0, surface->w, surface->h}};
   }
 
+  // At a scale factor above 1 the rectangles are the game's, and each is enlarged onto the
+  // screen first.
   void Present(std::span<const TRect> rects) override {
     SDL_Surface* surface = WindowSurface();
     if (surface == nullptr) return;
-    const TRect whole{0, 0, surface->w, surface->h};
+    SDL_Surface* onScreen = DrawingSurface();
+    const bool scaled = scale_.Factor() > 1;
+    SDL_Surface* drawn = scaled ? scale_.Pixels(screenWidth_, screenHeight_) : onScreen;
+    if (drawn == nullptr || onScreen == nullptr) return;
+    const TRect whole{0, 0, drawn->w, drawn->h};
     TRect bounds;
     for (const TRect& rect : rects) bounds = Union(bounds, Intersect(rect, whole));
     if (bounds.IsEmpty()) return;
@@ -146,7 +161,7 @@ class SdlWindowSystem : public TWindowSystem {
     SDL_Rect areas[MaxPresentRects];
     int count = 0;
     for (const TRect& rect : rects) {
-      const TRect r = Intersect(rect, whole);
+      const TRect r = scaled ? scale_.Enlarge(rect, onScreen) : Intersect(rect, whole);
       if (r.IsEmpty()) continue;
       SDL_Rect& area = areas[count++];
       area = SDL_Rect{r.Left, r.Top, r.Width(), r.Height()};
@@ -157,12 +172,17 @@ class SdlWindowSystem : public TWindowSystem {
 
   bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) override {
     TendAudioDevice();
+    if (HeldButtonDue(event)) return true;
+    // A button held on a controller repeats on time, whatever else the loop waits for.
+    const std::int64_t held = controllers_->MsUntilDue(NowMs());
+    if (held >= 0 && (timeoutMs < 0 || held < timeoutMs)) timeoutMs = held;
     SDL_Event e;
     const int timeout =
         timeoutMs < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(timeoutMs, 1 << 30));
     const bool got = timeout < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeout) != 0;
-    event = got ? Translate(e) : WsEvent{};
-    return got;
+    if (!got) return HeldButtonDue(event);
+    event = Translate(e);
+    return true;
   }
 
   std::int64_t NowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
@@ -182,6 +202,20 @@ class SdlWindowSystem : public TWindowSystem {
     SDL_FreeSurface(surface);
   }
 
+  bool HeldButtonDue(WsEvent& event) {
+    const WORD key = controllers_->TakeDue(NowMs());
+    event = key != 0 ? WsEvent{WsEvent::KeyDown, key} : WsEvent{};
+    return key != 0;
+  }
+
+  KeyRepeat DesktopRepeat() {
+    KeyRepeat repeat;
+    int delay = 0;
+    int interval = 0;
+    if (DesktopKeyRepeat(window_, delay, interval)) repeat = KeyRepeat{delay, interval};
+    return repeat;
+  }
+
   WsEvent Translate(const SDL_Event& e) {
     switch (e.type) {
       case SDL_KEYDOWN:
@@ -194,13 +228,25 @@ class SdlWindowSystem : public TWindowSystem {
         int width = 0;
         int height = 0;
         if (RootWindowResized(e, width, height)) return NewScreenSize(width, height);
+        if (ScaleSettingsChanged(e)) return NewScaleFactor(DesktopScaleFactor(window_));
         return WsEvent{};
       }
       case SDL_DISPLAYEVENT:
         return ScreenSizeFromDesktop(WsEvent{});
       default:
-        return WsEvent{};
+        return ControllerKey(e);
     }
+  }
+
+  WsEvent ControllerKey(const SDL_Event& e) {
+    const WORD key = controllers_->Translate(e, NowMs());
+    return key != 0 ? WsEvent{WsEvent::KeyDown, key} : WsEvent{};
+  }
+
+  // The game's screen changes size with the factor, as with a new screen.
+  WsEvent NewScaleFactor(int asked) {
+    if (!scale_.Choose(asked, screenWidth_, screenHeight_)) return WsEvent{};
+    return WsEvent{WsEvent::ScreenSize};
   }
 
   WsEvent WindowEvent(Uint8 kind) {
@@ -235,6 +281,8 @@ class SdlWindowSystem : public TWindowSystem {
     screenHeight_ = height;
     // A window manager resizes a full-screen window itself; without one nothing else does.
     SDL_SetWindowSize(window_, width, height);
+    // A factor that fitted may not fit any more, or one that did not may now.
+    scale_.Choose(scale_.Asked(), width, height);
     return WsEvent{WsEvent::ScreenSize};
   }
 
@@ -259,8 +307,11 @@ class SdlWindowSystem : public TWindowSystem {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Surface* shadow_ = nullptr;
+  // The screen's size in its own pixels; the game's is that divided by the factor.
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  ScaledScreen scale_;
+  std::unique_ptr<Controllers> controllers_;
 };
 
 }  // namespace
