@@ -28,11 +28,11 @@ TEST(XSettings, AnIntegerIsFoundPastTheSettingsBeforeIt) {
 
 TEST(XSettings, MostSignificantByteFirstAndAColourBefore) {
   const std::vector<unsigned char> bytes = {
-      MSBFirst, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2,  // order, serial 1, two settings
-      2, 0, 0, 5, 'C', 'o', 'l', 'o', 'r', 0, 0, 0, 0, 0, 0, 1,  // a colour named "Color"
-      0, 1, 0, 2, 0, 3, 0, 4,                                     // its four channels
-      0, 0, 0, 5, 'S', 'c', 'a', 'l', 'e', 0, 0, 0, 0, 0, 0, 1,  // an integer "Scale"
-      0, 0, 0, 3};
+      MSBFirst, 0, 0, 0, 0,   0,   0,   1,   0,   0, 0, 2,  // order, serial 1, two settings
+      2,        0, 0, 5, 'C', 'o', 'l', 'o', 'r', 0, 0, 0, 0, 0, 0, 1,  // a colour named "Color"
+      0,        1, 0, 2, 0,   3,   0,   4,                              // its four channels
+      0,        0, 0, 5, 'S', 'c', 'a', 'l', 'e', 0, 0, 0, 0, 0, 0, 1,  // an integer "Scale"
+      0,        0, 0, 3};
   EXPECT_EQ(XSettingsInteger(bytes, "Scale"), 3);
   EXPECT_EQ(XSettingsInteger(bytes, "Color"), std::nullopt);
 }
@@ -48,9 +48,9 @@ TEST(ScaleSources, GdkScaleAndXftDpiAsFactors) {
     const char* Value;
     int Gdk, Dpi;
   } cases[] = {
-      {"2", 2, 1},     {"1", 1, 1},      {"0", 1, 1},     {"-3", 1, 1},   {"3x", 3, 1},
-      {"192", 64, 2},  {"191.9", 64, 1}, {"144", 64, 1},  {"288", 64, 3}, {"96", 64, 1},
-      {"", 0, 0},      {"dpi", 1, 0},    {"48", 48, 1},   {"384.0", 64, 4},
+      {"2", 2, 1},    {"1", 1, 1},      {"0", 1, 1},    {"-3", 1, 1},     {"3x", 3, 1},
+      {"192", 64, 2}, {"191.9", 64, 1}, {"144", 64, 1}, {"288", 64, 3},   {"96", 64, 1},
+      {"", 0, 0},     {"dpi", 1, 0},    {"48", 48, 1},  {"384.0", 64, 4},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FactorFromGdkScale(c.Value), c.Gdk) << "GDK_SCALE=" << c.Value;
