@@ -24,37 +24,66 @@ namespace {
 
 constexpr TColor Aqua = RGB(0, 255, 255);
 
-// Pixels of the screen that differ from the game's own screen enlarged by k: bricks from its
-// top-left corner and the frame centred on it, (width / k) x (height / k). A sparkle only ever
-// turns a pixel aqua, so aqua passes in the game area.
-int ScaledMismatches(const TBitmap& screen, const TBitmap& frame, int k) {
-  const TBitmap& brick = *Pictures().Image("Im_Kir").Picture();
-  const int left = screen.Width() / k / 2 - FrameWidth / 2;
-  const int top = screen.Height() / k / 2 - FrameHeight / 2;
+// The game's own screen of (width / k) x (height / k): bricks from its top-left corner and the
+// frame centred on it.
+struct GameScreen {
+  const TBitmap& Frame;
+  const TBitmap& Brick;
+  int Left, Top;
+  bool InFrame(int gx, int gy) const {
+    return gx >= Left && gx < Left + FrameWidth && gy >= Top && gy < Top + FrameHeight;
+  }
+  TColor Pixel(int gx, int gy) const {
+    return InFrame(gx, gy) ? Frame.Pixel(gx - Left, gy - Top) : Brick.Pixel(gx % 14, gy % 14);
+  }
+  // Whether the pixel's neighbours all have its colour, so that smoothing leaves it alone.
+  bool Even(int gx, int gy) const {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Pixel(std::max(gx + dx, 0), std::max(gy + dy, 0)) != Pixel(gx, gy)) return false;
+    return true;
+  }
+};
+
+// Blending with aqua lowers red and raises green and blue.
+bool TouchedByAqua(TColor seen, TColor expected) {
+  const auto channel = [](TColor c, int shift) { return (c >> shift) & 0xFF; };
+  return channel(seen, 16) <= channel(expected, 16) && channel(seen, 8) >= channel(expected, 8) &&
+         channel(seen, 0) >= channel(expected, 0);
+}
+
+// Pixels of the screen that differ from the game's own screen enlarged by k, each pixel a k x k
+// square. A sparkle only ever turns a pixel aqua, so aqua passes in the game area. `smoothed`:
+// the enlarging blends neighbouring pixels (a compositor's filter), so only pixels whose
+// neighbours share their colour are compared, and in the game area any touched by aqua pass.
+int ScaledMismatches(const TBitmap& screen, const TBitmap& frame, int k, bool smoothed = false) {
+  const GameScreen game{frame, *Pictures().Image("Im_Kir").Picture(),
+                        screen.Width() / k / 2 - FrameWidth / 2,
+                        screen.Height() / k / 2 - FrameHeight / 2};
   int wrong = 0;
   for (int y = 0; y < screen.Height() / k * k; ++y) {
     for (int x = 0; x < screen.Width() / k * k; ++x) {
       const int gx = x / k;
       const int gy = y / k;
+      if (smoothed && !game.Even(gx, gy)) continue;
       const TColor seen = screen.Pixel(x, y);
-      const int fx = gx - left;
-      const int fy = gy - top;
-      if (fx >= 0 && fx < FrameWidth && fy >= 0 && fy < FrameHeight)
-        wrong += seen != frame.Pixel(fx, fy) && seen != Aqua;
-      else
-        wrong += seen != brick.Pixel(gx % 14, gy % 14);
+      const TColor expected = game.Pixel(gx, gy);
+      if (seen == expected) continue;
+      if (game.InFrame(gx, gy) && (seen == Aqua || (smoothed && TouchedByAqua(seen, expected))))
+        continue;
+      ++wrong;
     }
   }
   return wrong;
 }
 
 // Waits until the screen shows the current board at factor k; the mismatches last seen.
-int AwaitScaledFrame(XSession& x, int k) {
+int AwaitScaledFrame(XSession& x, int k, bool smoothed = false) {
   const auto expected = ExpectedFrame();
   int wrong = -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline && x.GameRunning()) {
-    wrong = ScaledMismatches(*x.Screenshot(), *expected, k);
+    wrong = ScaledMismatches(*x.Screenshot(), *expected, k, smoothed);
     if (wrong == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -221,6 +250,32 @@ TEST(ScaleFactorFollowed, AsTheDesktopChangesItWhileTheGameRuns) {
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
   EXPECT_EQ(ProgressOf(folder.Path()), (std::vector<char>{0, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// On Wayland the compositor scales a window that knows nothing of scaling by the desktop's own
+// factor: the game's screen is the compositor's at 1:1, and the whole of it comes out doubled.
+// GDK_SCALE, read on X11 only, does not double it once more. Weston smooths as it enlarges, so
+// the pixels between two colours are its own.
+TEST(ScaleFactorWayland, TheCompositorEnlargesTheWholeGameWithNothingCutOff) {
+  ScratchFolder folder("pelmar-scale-wayland", ScratchFolder::Stay);
+  XSession x(2048, 1536);
+  x.StartWayland(2);
+  x.StartGame(folder.Path(), {"SDL_AUDIODRIVER=dummy", "GDK_SCALE=2"}, folder.Path() / "stderr");
+  CurrentLevel = 0;
+  ResetGame();
+  EXPECT_EQ(AwaitScaledFrame(x, 2, true), 0) << "1024 x 768 doubled";
+  const std::string key = WalkOneStep();
+  ASSERT_FALSE(key.empty());
+  x.Keys({key});
+  EXPECT_EQ(AwaitScaledFrame(x, 2, true), 0) << "the keeper one square on, doubled";
+  x.Keys({"Escape"});
+  EXPECT_EQ(x.WaitForExit(10), 0);
+  EXPECT_EQ(ProgressOf(folder.Path()), (std::vector<char>{0, 0, 0, 0}));
+  EXPECT_EQ(Read(folder.Path() / "stderr"), "");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ XSession::~XSession() {
   std::filesystem::remove_all(shots_);
 }
 
-void XSession::StartWayland() {
+void XSession::StartWayland(int scale) {
   runtime_ = shots_ / "runtime";
   std::filesystem::create_directories(runtime_);
   std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
@@ -87,10 +87,12 @@ void XSession::StartWayland() {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // The X11 back end: its output is an X window, so screenshots and xdotool's keys work as on
-  // X. (The headless back end has no keyboard.)
+  // X. (The headless back end has no keyboard.) Its size is given in the compositor's own
+  // units, the screen's pixels divided by the scale.
   compositor_ = SpawnProgram(
       {"weston", "--backend=x11-backend.so", "--socket=pelmar-wayland",
-       "--width=" + std::to_string(width_), "--height=" + std::to_string(height_), "--idle-time=0"},
+       "--width=" + std::to_string(width_ / scale), "--height=" + std::to_string(height_ / scale),
+       "--idle-time=0", "--scale=" + std::to_string(scale)},
       {"DISPLAY=" + display_, "XDG_RUNTIME_DIR=" + runtime_.string()}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -101,14 +103,14 @@ void XSession::StartWayland() {
   }
   // The desktop shell draws its background and panel next, fading them in; a window shown
   // before that is covered by them.
-  if (!AwaitShellBackground()) throw std::runtime_error("weston's shell drew no background");
+  if (!AwaitShellBackground(scale)) throw std::runtime_error("weston's shell drew no background");
 }
 
 // The shell's background is up when the screen below its panel shows a pattern (the server's
 // black and the compositor's first blank frame are each one colour) and two shots in a row
 // show it the same, so the fade-in is over.
-bool XSession::AwaitShellBackground() {
-  constexpr int Panel = 32;  // the top strip, with its clock
+bool XSession::AwaitShellBackground(int scale) {
+  const int Panel = 32 * scale;  // the top strip, with its clock
   const auto below = [&](const TBitmap& shot) {
     std::vector<TColor> pixels;
     for (int y = Panel; y < shot.Height(); y += 7)

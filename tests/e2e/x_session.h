@@ -23,7 +23,8 @@ class XSession {
   // Starts a Wayland compositor (weston) whose output is a window covering this X server's
   // screen; from then on the game is started with only the compositor's WAYLAND_DISPLAY, no
   // DISPLAY, while keys and screenshots still go through X.
-  void StartWayland();
+  // With `scale`, the compositor scales its output by that factor, as a desktop set to 200%.
+  void StartWayland(int scale = 1);
   // Starts the game in `folder` with extra environment entries "NAME=value"; an entry "NAME"
   // without a value unsets that variable. With a file for `stderrFile`, the game's stderr goes
   // there. The game is the one built here unless `binary` names another (an installed one).
@@ -54,7 +55,7 @@ class XSession {
   std::unique_ptr<TBitmap> Screenshot();
 
  private:
-  bool AwaitShellBackground();
+  bool AwaitShellBackground(int scale);
 
   pid_t server_ = -1;
   pid_t compositor_ = -1;
