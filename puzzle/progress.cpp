@@ -56,8 +56,10 @@ void ReadProgress() {
   std::FILE* file = OpenRegular(DataFilePath(ProgressFile), O_RDONLY, "rb");
   if (file == nullptr) return;
   // Four items of one byte, not one of four: a partly read item has no defined value, and a
-  // short file must fill only the low-order bytes, the rest staying 0.
-  std::fread(&CurrentLevel, 1, sizeof(CurrentLevel), file);
+  // short file must fill only the low-order bytes, the rest staying 0. So the count read
+  // changes nothing.
+  [[maybe_unused]] const std::size_t read =
+      std::fread(&CurrentLevel, 1, sizeof(CurrentLevel), file);
   std::fclose(file);
   // Anything but a level index (a foreign file, a damaged one) would index outside every table.
   if (CurrentLevel < 0 || CurrentLevel >= LevelCount) CurrentLevel = 0;
