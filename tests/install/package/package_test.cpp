@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/install/installed_tree.h"
+#include "tests/unit/support/processes.h"
 #include "tests/unit/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
