@@ -127,7 +127,9 @@ TEST_F(Package, GameIsHardenedAndStrippedAsDebianBuildsIt) {
   for (const char* gone : {" .comment ", " .symtab ", " .debug_"})
     EXPECT_EQ(sections.find(gone), std::string::npos) << gone << " left in\n" << sections;
 
-  // Control-flow protection is not among the flags that this Debian's dpkg-buildflags gives.
+  // No control-flow protection: Debian 12's C start files (Scrt1.o, crti.o) carry no IBT or
+  // shadow-stack note, so no program linked here can be marked as protected, and this Debian's
+  // dpkg-buildflags does not ask for it.
   const Outcome check = Capture({"hardening-check", "--nocfprotection", game});
   EXPECT_EQ(check.status, 0) << check.output;
   for (const char* feature :
