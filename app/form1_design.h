@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored design of the game window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game window: TForm1 with its controls and its five handlers, and the frame buffer.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a C++ source that holds the given files as byte arrays, looked up by name.
 # Run as: cmake -DOUTPUT=file.cpp -DFILES="a.bmp|b.ico" -P embed.cmake
 string(REPLACE "|" ";" FILES "${FILES}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/compositor.h"
 
 #include "display/sparkles.h"

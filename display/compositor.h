@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame compositor: a frame of the game area, drawn in the back buffer from its record.
 #pragma once
 

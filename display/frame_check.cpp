@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/frame_check.h"
 
 #include <cstdio>

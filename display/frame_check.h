@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PELMAR_CHECK_FRAMES=1: beside every damage-tracked frame the whole frame is composed from the
 // same record, and the two must agree pixel for pixel, in the back buffer and on the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What changed in the game area since the frame on the screen, so that a tick composes, copies
 // and presents only that. The tick's recipe stays whole: this layer clips the back buffer to the
 // changed rectangles before it and puts just those on the screen after it. What changed is the

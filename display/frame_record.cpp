@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/frame_record.h"
 
 #include "puzzle/board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything a frame of the game area is drawn from and drawn onto, as one value. The compositor
 // draws a frame from its record alone, and the damage is the difference between the record of
 // the frame on the screen and the next one, so a new input is a new field here, seen by both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hundred sparkles twinkling over the game area. Each shows the eight sprite frames of the
 // sparkle sheet one after another at a pace of its own, then moves to a new random place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: it opens the window system, makes the forms, runs the event loop and
 // shows exceptions. `Application` and `Screen` are the program's two instances.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The components of a window: controls with a place and a size, picture controls, a paint box
 // onto the screen, a panel, timers, and the form itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one exception class of the window library.
 #pragma once
 

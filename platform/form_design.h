@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window's stored design: the form's settings and its components, as plain data, and the
 // loader that makes them. Handlers are named in the design and found in the form's table of
 // published methods.

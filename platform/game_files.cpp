@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/game_files.h"
 
 #include <fcntl.h>

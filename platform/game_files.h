@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's own files are: its sounds and its progress file. The game names them as it
 // always has ("Muzik\hod.wav", "ur.dat"); this says where they are on this machine.
 //

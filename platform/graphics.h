@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel surfaces: bitmaps and the drawing surfaces (canvases) that draw on them.
 //
 // Every surface holds 32-bit XRGB8888 pixels, so the AND and OR copy modes work bitwise on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless back end: a window system that draws into memory, with a clock of its own that
 // runs only as fast as the program waits, and a PlaySound that records. Linked in place of the
 // SDL back end by the tools and by the tests that draw, replay keys or count cues.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key codes as the key-down event delivers them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures decoded with stb_image, the small decoder Debian ships as libstb: the built-in BMPs
 // (4-bit, 8-bit and 24-bit), with no window system needed, so the tools and the tests that only
 // draw never load SDL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding the built-in pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that ask the game to end: SIGHUP (the terminal it was started from went away),
 // SIGINT and SIGTERM (Ctrl+C, kill, the session ending).
 #pragma once

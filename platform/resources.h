@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files built into the program: the pictures and the icon, by name ("Im_Kir", "MAINICON").
 #pragma once
 

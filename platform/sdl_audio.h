@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio device, opened when the game window is created and opened again when it is lost.
 #pragma once
 

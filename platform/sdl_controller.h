@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers, through SDL's GameController API, turned into the key presses the game
 // reads: the d-pad and the left stick are the arrow keys, repeating while held as a held key
 // does; the south button (A) is Enter; Start and Back together are Delete; Back held for a

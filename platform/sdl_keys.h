@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys the game reads, as SDL reports them, turned into the key codes of the key-down event.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's scale factor on a screen where nobody scales the game for it (X11): the game
 // runs on a screen of (width / k) x (height / k), composes as on any other, and the present
 // enlarges what changed by k, each pixel a k x k square.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound playback by path on SDL audio: one voice, fed to the device by its callback.
 #include <SDL.h>
 #include <fcntl.h>

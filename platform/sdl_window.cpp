@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 back end of the window system: one borderless window covering the screen, presented
 // through the window surface.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full screen on X11. Asked for once the window is mapped (SDL_SetWindowFullscreen), SDL 2.26
 // then waits up to 100 ms for the window manager to move or resize the window; ours already
 // covers the screen, so it never moves, and every start-up waited the whole 100 ms before its

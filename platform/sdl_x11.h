@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the SDL back end does through Xlib itself. Kept apart because X11's headers define
 // macros (None, Expose, KeyCode) that clash with ordinary names.
 #pragma once

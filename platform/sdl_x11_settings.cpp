@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl_x11_settings.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop tells its programs on X11 and the game follows: the scale factor it asks
 // for, and the keyboard's auto-repeat. Read from the X server through Xlib, on SDL's own
 // connection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound playback by path, the way the game's cues are played.
 #pragma once
 

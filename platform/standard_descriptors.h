@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's standard descriptors 0, 1 and 2.
 #pragma once
 

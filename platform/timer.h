@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a timer is due. Ticks come on a fixed grid of Interval from the moment the timer was
 // enabled; a tick that falls due while the program is busy waits as one pending tick, and the
 // ticks missed meanwhile are not made up.

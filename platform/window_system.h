@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the controls need of the window system: one window on the screen, its pixels, its events
 // and a clock. A back end supplies it, chosen when the program is linked: the SDL one for the
 // game (platform/sdl_*), the headless one, which draws into memory, for tests and tools

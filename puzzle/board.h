@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of the level being played and the three operations that put a level on the board.
 #pragma once
 

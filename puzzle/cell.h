@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board geometry and the codes of one board square.
 #pragma once
 

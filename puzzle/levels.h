@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in level table and the text form the levels are written in.
 //
 // A level is 19 rows of 24 characters, one character a square:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The move and push rule: one attempted step of the keeper.
 #pragma once
 

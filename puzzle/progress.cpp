@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "puzzle/progress.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress file: the level being played, kept between runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's three sound cues, played by path.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a program can do to show what the game shows: one borderless window covering the
 // screen, presented through the window surface, and every 30 ms an 800 x 600 frame copied into
 // the middle of it and put on the screen; asleep in SDL_WaitEventTimeout in between. scripts/bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the game takes from exec to its first frame on the screen, watched from outside:
 // an X client that starts the game and reads rows of the screen back until they show the
 // frame of level 1, as the compositor draws it headless (sparkle pixels aside).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame ticks against the floor of copying one frame, measured in the same run.
 //
 // A tick is steps 1 to 8 of GameTimerTimer: the frame composed in the back buffer from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed game finds its sounds from the folder of its own executable, in both layouts
 // it is installed in: <prefix>/bin/pelmar (`cmake --install`) and <prefix>/games/pelmar (the
 // Debian package). Each tree is moved after the install and the game started from an empty

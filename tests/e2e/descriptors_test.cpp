@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game started with its standard output or error closed, as some launchers start it, on a
 // machine without a sound card, so that it has something to say on stderr. The descriptors the
 // game or its libraries open next must not take those numbers: it shows level 1, ends on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game binary on the desktop's other parts: a Wayland compositor, the screen saver, a
 // second copy started beside the first, and a FIFO where the progress file should be.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game binary on a real X server, played with real key presses and watched through
 // screenshots, at three screen sizes.
 #include <gtest/gtest.h>

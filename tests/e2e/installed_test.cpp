@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game as a player gets it: installed by `cmake --install` into a staging folder, the tree
 // moved elsewhere, started from an empty folder the way a menu starts it, with a scratch HOME.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game binary where its surroundings are not what it expects: no sound device, no
 // Muzik folder, a folder where the progress file should be, and a screen smaller than the game
 // area. In each it starts, shows level 1, lets the keeper walk, takes Enter and Delete, and ends

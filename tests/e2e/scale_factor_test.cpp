@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's scale factor on X11, set as the desktops set it: the game runs on a screen of
 // (width / k) x (height / k) and the whole screen is that one enlarged, each pixel a k x k
 // square. A factor that would cut the game area off gives way to the largest that fits; the

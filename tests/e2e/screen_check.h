@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the player should see, drawn headless, and the comparison with what the screen shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/e2e/screen_saver.h"
 
 #include <X11/Xlib.h>

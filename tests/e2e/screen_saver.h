@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server's screen saver, watched through its MIT-SCREEN-SAVER extension. Kept apart from
 // the tests: X11's headers define macros (None, Bool, Status) that clash with GoogleTest's.
 #pragma once

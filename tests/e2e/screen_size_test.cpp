@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen changes size under the running game (a projector plugged in, xrandr): the window
 // covers the new screen, bricks fill all of it and the game area is centred again, while the
 // level goes on where it was. With and without a window manager, which resizes a full-screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game binary playing through a sound server that is restarted under it: Debian's
 // pulseaudio as an ordinary daemon with a null sink, in a folder of its own, and parec recording
 // the sink's monitor. A step is heard, the server stops and starts again, and a step is heard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game binary on a real X server, heard through SDL's disk audio driver: keys sent
 // with xdotool on the level the game starts on, and the cues found in what the game played.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way the game can be ended from outside while it plays: the signals a terminal, a
 // session or a user sends, and the X server going away (the player logging out). Each ends
 // with exit code 0 and keeps the level that was being played, not the one it started with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real X server (Xvfb) at a chosen screen size, the game binary started in it, and the
 // tools a player's hands and eyes stand in for: xdotool for keys, ImageMagick for screenshots.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the progress file holds arbitrary bytes. ReadProgress must never crash and
 // must always leave CurrentLevel a level index, one that the level tables can be indexed with.
 #include <cstdint>

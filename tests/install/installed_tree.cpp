@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/install/installed_tree.h"
 
 #include <stdexcept>

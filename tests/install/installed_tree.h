@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game installed by `cmake --install` from this build into a fresh staging folder, the way
 // a package build stages it (DESTDIR) under an unusual prefix, and a way to run the tools that
 // judge the installed files (Capture).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where `cmake --install` puts the game's files, for any prefix, and the icons it makes from
 // the built-in one.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop's own tools say about the installed desktop entry, AppStream metadata and
 // manual page; each must be silent about them. The files must also agree with each other and
 // with the tree: the names they point at are the names installed.

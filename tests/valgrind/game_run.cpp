@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A short run of the whole program in process, for valgrind's memcheck: the real start-up, the
 // event loop with its timers, some 160 frames, keys that walk, push, restart and start
 // over with their sounds, and Escape, on SDL's dummy video and sound drivers.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pictures as plain pixel grids, the game's two palettes and byte-exact BMP and ICO writers.
 
 Every header field is written from the picture alone (no time stamps, no resolution guessed

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Im_V and Im_G: the border pieces, two separate dithered mosaics on black.
 
 Each piece repeats along its edge at a step of its own length, so the mosaic wraps around its

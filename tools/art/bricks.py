@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Im_Kir: the 14 x 14 brick tile that paves the window around the game area."""
 
 from artlib import BLACK, CUBE_PALETTE, Picture, bmp_bytes

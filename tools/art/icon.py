@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """MAINICON: the program icon, the chest of the box tile on a transparent ground."""
 
 from artlib import BLACK, BLUE, STANDARD_16, YELLOW, Picture, ico_bytes

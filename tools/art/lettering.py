@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Im_U, Im_R and Im_W: the three lines of yellow lettering on black.
 
 One font at one size for all three, drawn without smoothing (every pixel yellow or black):

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what tools/art/make_all needs: Debian's Python imaging library and the two fonts
 # the lettering and the title are drawn from. The build needs none of it: the pictures are
 # committed in assets/.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Im_z: the sparkle sheet, eight 7 x 7 frames in the top row above their masks."""
 
 from artlib import AQUA, BLACK, STANDARD_16, WHITE, Picture, bmp_bytes

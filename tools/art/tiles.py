@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """ImBit: the six 20 x 20 board tiles side by side (floor, wall, box, box on goal, goal, keeper)."""
 
 from artlib import BLACK, BLUE, CUBE_PALETTE, RED, WHITE, YELLOW, Picture, bmp_bytes

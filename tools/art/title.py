@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Im_N: the title "Pelmar" in extruded bold capitals under an arch, and the version mark."""
 
 import math

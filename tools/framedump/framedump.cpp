@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the first frame of every built-in level as a PNG, the way the game composes it, so a
 // person can look at the levels and the artwork without starting the game.
 // Usage: framedump [folder]   (default: the working directory)

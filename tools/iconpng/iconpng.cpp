@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the game's built-in icon as the PNG files of an icon theme, so the desktop's menus show
 // the same picture as the window: FOLDER/<size>x<size>/apps/pelmar.png for each size given.
 // Each pixel of the icon as drawn is repeated (nearest neighbour), never blended, so the larger

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content rules every level of the table must keep, and the numbers that describe a level.
 //
 // The move rule reads a square off the grid as wall; a level keeps the keeper and every box inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/levelcheck/level_text.h"
 
 #include "puzzle/levels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a level written as text: 19 rows of 24 characters, ' ' floor, '#' wall, 'B' box,
 // 'G' goal, 'K' keeper.
 #pragma once

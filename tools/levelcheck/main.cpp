@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // levelcheck: checks levels against the content rules, prints their statistics and solves them.
 //
 //   levelcheck [--no-solve] [--max-states N] [--weight W] [FILE...]

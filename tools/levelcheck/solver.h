@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push-optimal solver for one level, used to prove the built-in levels solvable and to measure
 // how hard they are.
 //

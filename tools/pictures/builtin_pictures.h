@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pictures loaded from the built-in files into picture controls of their own, for
 // the tools, tests and benchmarks that compose frames without the game window. Each is found by
 // the name of the control that holds it in the window's design.

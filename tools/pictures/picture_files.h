@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files on disk, for the tools and the tests: the game itself reads and writes none.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Synthesises the game's three sound cues into assets/Muzik.
 
     make_sounds.py [--check] [OUTDIR]

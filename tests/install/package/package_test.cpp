@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package that scripts/package makes, as a packager judges it: lintian has nothing to
 // say, the files are where Debian puts them, and the game is built hardened and stripped as
 // Debian builds its packages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame tick allocates nothing: its rectangles are locals and every picture and surface
 // exists before the first tick. This program's operator new counts, and so do SDL's memory
 // functions while a test asks them to, so the test sees every allocation the C++ code and SDL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game controller in the whole program, in process: SDL's virtual controller plugged in and
 // pulled out while the game runs, every button and direction against the key it stands for,
 // the repeat of a held direction, Start with Back, and Back held.

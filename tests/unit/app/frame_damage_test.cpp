@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damage-tracked frames against the full recipe, in the whole program on SDL's dummy drivers.
 // Each seed's script is played twice: once composing the whole frame every tick, once composing
 // and presenting only what changed. After every tick of the second run BackBuffer must hold the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program in process, on SDL's dummy video driver: the real start-up, event loop,
 // timers and keys, driven from the loop's idle moments.
 #include "tests/unit/support/game_run.h"

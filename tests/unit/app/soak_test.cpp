@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 200,000 random key presses through the window's key handler, with frame ticks in between, in
 // the whole program on SDL's dummy drivers. After every key and every tick the board of the
 // level being played keeps its invariants and CurrentLevel stays a level index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound cues of the running game, heard through SDL's disk audio driver: the whole program
 // in process on the dummy video driver, keys pushed as SDL events, and the recording read back
 // once the run has closed the device. Each test puts a small position of its own on the board,

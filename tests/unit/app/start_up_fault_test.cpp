@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A start-up handler cut short by an exception before the sparkles are seeded: the memory for
 // the frame buffer cannot be had. The exception is shown, and the game runs on: its frame ticks
 // leave the sparkles that were never seeded alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers for the artwork tests: the built-in pictures, decoded once, and ways to look
 // at their pixels.
 #pragma once

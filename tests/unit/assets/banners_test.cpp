@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four banners: the title Im_N and the three lines of lettering Im_U, Im_R and Im_W.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The border pieces Im_V and Im_G: dithered mosaics of three colours on black.
 #include <gtest/gtest.h>
 

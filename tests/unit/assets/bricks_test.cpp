@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two brick patterns: the wall tile of the board and the window's background tile. Each
 // must give an unbroken running-bond wall when copies are laid side by side and one above the
 // other, so the checks look at 2 x 2 copies and across their seams.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every built-in picture: its size, the depth it is stored in and the colours it may hold.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sparkle sheet Im_z: eight 7 x 7 frames in the top row, each above its mask.
 #include <gtest/gtest.h>
 

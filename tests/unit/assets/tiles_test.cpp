@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six board tiles of ImBit: floor, wall, box, box on goal, goal and keeper.
 #include <gtest/gtest.h>
 

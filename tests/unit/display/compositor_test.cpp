@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/compositor.h"
 
 #include <gtest/gtest.h>

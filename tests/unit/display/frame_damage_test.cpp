@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a tick composes again: the squares that changed since the frame on the screen, or the
 // whole frame after anything else. The frames these rectangles give are held to the full recipe
 // by the whole-program differential test; here the rectangles themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compositor against the plain recipe pixel for pixel: a frame filled black all over and
 // then drawn over in order, whatever the back buffer held before the tick, for pictures of the
 // game's sizes and of others.

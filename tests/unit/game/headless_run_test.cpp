@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program from its entry routine to Escape on the headless back end: the real
 // start-up, event loop, timers and keys, with the window drawn into memory and a clock that
 // runs as fast as the program waits.

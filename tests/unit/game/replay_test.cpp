@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored solutions played as a player plays them: key codes into the window's key handler,
 // a frame tick after every key, in the whole program on the headless back end. After every key the
 // board must be what the move rule, replayed here on a copy of the board, makes of it; after the

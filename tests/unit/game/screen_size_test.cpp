@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new screen size under the running game, on the headless back end: the form lays itself out
 // again as at start-up (the game area centred by the same halving, bricks over the whole new
 // screen) while the level, the keeper's place and the progress go on untouched.

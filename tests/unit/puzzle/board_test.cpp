@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading, restarting and advancing levels. These run on the built-in table, whatever its
 // content, and compare the boards with its templates.
 #include <string>

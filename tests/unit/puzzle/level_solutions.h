@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A solution of each built-in level, found by tools/levelcheck: l r u d for a step of the keeper,
 // L R U D for a push. The level tests play them through the move rule.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in level table: every level keeps the content rules, matches its row of the level
 // statistics and is solved by its stored solution played through the move rule. And the checker
 // that says so: it must notice each broken rule, and its solver must tell solvable from not.

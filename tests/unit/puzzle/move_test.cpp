@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The move and push rule, outcome by outcome, on small boards drawn as text.
 #include <cstdint>
 #include <optional>

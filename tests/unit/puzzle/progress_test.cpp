@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress file, on real files in a fresh folder of its own for every test.
 #include "puzzle/progress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small boards drawn as text for the puzzle tests, and the state they are played on.
 //
 // A picture is a few rows of characters laid onto the board at an origin square; everything it

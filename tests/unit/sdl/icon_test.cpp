@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program icon MAINICON: one 32 x 32 image in 16 colours with its transparency mask, and
 // the window's reading of it through SDL2_image.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's scale factor: how each of its sources is read, the largest factor that leaves
 // the game area whole, and the enlarging of what the game drew.
 #include <SDL.h>

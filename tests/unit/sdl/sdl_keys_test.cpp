@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every key the game reads, as SDL reports it, against the key code the key-down event carries.
 #include "platform/sdl_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 // After the test framework: Xlib's macros (None among them) would break its templates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PlaySound on SDL's disk audio driver, which writes every sample the device plays to a file:
 // the test reads that file back and finds the cues in it, sample for sample.
 #include <gtest/gtest.h>

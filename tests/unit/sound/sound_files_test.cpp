@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed cue files: the format the device plays without resampling, and lengths that
 // fit their moments in the game (the level cue holds the whole game still while it plays).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/unit/sound/wav.h"
 
 #include <SDL.h>

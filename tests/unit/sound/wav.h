@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV files for the sound tests: the game's own cues, and test tones written on the spot.
 #pragma once
 

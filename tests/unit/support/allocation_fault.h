@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory running out, on demand, in the app test program: its operator new, which also counts
 // allocations, is defined in tests/unit/app/alloc_test.cpp.
 #pragma once

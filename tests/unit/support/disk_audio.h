@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hearing the game through SDL's disk audio driver (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE):
 // the driver writes every sample the device plays, silence included, to a file in the device's
 // format. These helpers read that recording back, decode the cue files to look for in it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the whole program in process on SDL's dummy video driver, driven from the event
 // loop's idle moments, in a scratch working folder of its own; or its handlers called one by one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program brought up to its first frame and taken down again, on whichever back end
 // the test program links, with no event loop running: a test calls the window's handlers
 // itself, as fast as they go.

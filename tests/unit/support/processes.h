@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Other programs started from a test: in the background or waited for, with entries added to
 // or taken out of the test's own environment, their output kept when wanted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh folder for a test to play in, removed with all it holds when the test is done. The
 // game reads and writes its files (ur.dat, Muzik/) in its working folder, so a test running it
 // in process enters the folder; one that starts the binary there stays where it is.

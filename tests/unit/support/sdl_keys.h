@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys as SDL delivers them, for the programs that run the whole game in process on SDL's
 // dummy drivers (with or without GoogleTest).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board squares, boards shown as text, and the four arrow keys with the step each one makes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A desktop's settings daemon in miniature: it owns the XSETTINGS selection of screen 0 on an X
 // display and publishes an integer setting there (beside a string one, as a real daemon's
 // list holds many), which a test can change while a program watches, or take away by ending.
