@@ -111,7 +111,11 @@ void TForm1::GameTimerTimer(TObject*) {
   GameBoxDamage.Present(*BackBuffer, screen);
   if (GameBoxCheck.On && !CheckFrame(frame)) return;
   // After the present, so the solved board stays on the screen while the level cue plays.
+  const std::int32_t played = CurrentLevel;
   AdvanceLevel();
+  // Kept at once, not only at the end: a game killed later (a logout, a power cut) resumes
+  // at the level reached.
+  if (CurrentLevel != played) WriteProgress();
 }
 
 // False, and the game ends, when the frame just put up is not the whole frame of its record.
@@ -149,8 +153,10 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
   }
   if (Key == VK_RETURN) LoadLevel();
   if (Key == VK_DELETE) {
+    const std::int32_t played = CurrentLevel;
     CurrentLevel = 0;
     ResetGame();
+    if (played != 0) WriteProgress();
   }
 }
 

@@ -33,8 +33,9 @@ namespace {
 // kept as at every other end of the game.
 void SaveBeforeTheDisplayGoes() {
   Application->AbandonWindowSystem();
-  std::cerr << "Pelmar: the display went away; the game ends" << std::endl;
+  // Saved before anything is said: a write to stderr may fail, or wait on a full pipe.
   if (TForm* form = Application->MainForm()) form->BeforeDestruction();
+  std::cerr << "Pelmar: the display went away; the game ends" << std::endl;
   std::cout.flush();
 }
 

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <csignal>
 #include <initializer_list>
 
 namespace {
@@ -28,6 +29,10 @@ void CatchQuitSignals() {
     quit.sa_flags = SA_RESTART;
     sigaction(signal, &quit, nullptr);
   }
+}
+
+void IgnoreFailedWriteSignals() {
+  for (int signal : {SIGPIPE, SIGXFSZ}) std::signal(signal, SIG_IGN);
 }
 
 bool TakeQuitSignal() {

@@ -10,3 +10,8 @@ void CatchQuitSignals();
 
 // True once one of the three has come since the last call.
 bool TakeQuitSignal();
+
+// SIGPIPE (a write to a pipe whose reader has gone: stderr of a launcher that has exited) and
+// SIGXFSZ (a write past a file-size limit) would end the game before it has saved. Ignored, the
+// write only fails: a message is lost, a save says why it failed. Set before anything is written.
+void IgnoreFailedWriteSignals();

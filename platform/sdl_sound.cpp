@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/game_files.h"
 #include "platform/sdl_audio.h"
 #include "platform/sound.h"
@@ -43,6 +47,13 @@ constexpr Uint64 RestAfterBuffers = 22;  // about 0.25 s
 constexpr Uint64 ReopenEveryMs = 1000;
 // A cue waiting this long for the device to take a sample means the device has stalled.
 constexpr Uint64 StallMs = 2000;
+// The first cue waits this long at most for the device still being opened at start: long
+// enough for any device that answers, short enough that a hung sound server costs one step a
+// moment, once.
+constexpr Uint64 FirstCueWaitMs = 500;
+// At the end, closing the device may wait on a hung sound server; the game ends without it
+// after this long.
+constexpr Uint64 CloseWaitMs = 400;
 
 struct AudioOutput {
   bool Subsystem = false;  // SDL's audio subsystem is initialised
@@ -58,8 +69,21 @@ struct AudioOutput {
   Uint64 LastTry = 0;      // when a device was last looked for, in SDL ticks
   Uint64 SeenBuffers = 0;  // Buffers as the game thread last saw it
   Uint64 SeenAt = 0;       // when Buffers was last seen to move or a cue started
+  bool Missing = false;    // no device opened at start; one is looked for as for a lost one
+  bool FirstCueWaited = false;
 };
 AudioOutput audio;
+
+// Opening a device can wait for as long as a sound server hangs (SDL's audio start-up and the
+// open itself both talk to it), so it is done on a thread of its own and the game plays on,
+// silent, meanwhile. The game thread leaves `audio` to that thread until Done.
+struct DeviceOpening {
+  std::thread Thread;
+  std::atomic<bool> Done{false};
+  SDL_AudioDeviceID Device = 0;
+  char Reason[256] = "";
+};
+DeviceOpening opening;
 
 void FillBuffer(void*, Uint8* stream, int length) {
   auto* out = reinterpret_cast<Sint16*>(stream);
@@ -108,11 +132,19 @@ std::optional<Samples> Convert(const SDL_AudioSpec& from, const Uint8* data, Uin
 }
 
 // Reads the file afresh at every cue, so a file replaced on disk is heard at the next one.
+// Anything but a regular file is a missing one: a FIFO in its place would hold the game at the
+// open for ever.
 std::optional<Samples> LoadCue(const std::filesystem::path& path) {
+  const int fd = OpenRegularFile(path.c_str(), O_RDONLY);
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (file == nullptr) {
+    if (fd >= 0) close(fd);
+    return std::nullopt;
+  }
   SDL_AudioSpec wave;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &wave, &data, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromFP(file, SDL_TRUE), 1, &wave, &data, &length) == nullptr) {
     return std::nullopt;
   }
   std::optional<Samples> pcm = Convert(wave, data, length);
@@ -170,12 +202,13 @@ void WaitUntilPlayedOut() {
     const bool done = audio.Cue.LastBuffer != 0 && audio.Buffers > audio.Cue.LastBuffer;
     const size_t left = audio.Cue.Pcm.size() - audio.Cue.Played;
     SDL_UnlockAudioDevice(audio.Device);
-    if (done || audio.Stalled || SDL_GetTicks64() > deadline ||
+    const Uint64 now = SDL_GetTicks64();
+    if (done || audio.Stalled || now >= deadline ||
         SDL_GetAudioDeviceStatus(audio.Device) != SDL_AUDIO_PLAYING) {
       return;
     }
     // The samples still left cannot have played before their length has passed.
-    SDL_Delay(std::max<Uint32>(1, DurationMs(left)));
+    SDL_Delay(static_cast<Uint32>(std::clamp<Uint64>(DurationMs(left), 1, deadline - now)));
   }
 }
 
@@ -206,11 +239,8 @@ class QuietStderr {
 };
 
 // Opens SDL's audio and the device in the format the cue files are made in; 0 when there is
-// none, with SDL's reason in SDL_GetError. Where no device opens, the subsystem stays until
-// CloseAudioDevice all the same: quitting it waits for SDL's device-watching thread, which
-// looks only every 100 ms, and the window would wait that long for its first frame.
+// none, with SDL's reason in SDL_GetError. Runs on the opening thread.
 SDL_AudioDeviceID OpenDevice() {
-  QuietStderr quiet;
   if (!audio.Subsystem) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       return 0;
@@ -228,6 +258,54 @@ SDL_AudioDeviceID OpenDevice() {
   return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
 }
 
+bool IsSoundServerDriver(const char* driver) {
+  return driver != nullptr &&
+         (std::strcmp(driver, "pulseaudio") == 0 || std::strcmp(driver, "pipewire") == 0);
+}
+
+// The opening thread's work. Where no device opens on a sound server's driver, SDL's audio
+// stays, to find the server again when it comes back, as a lost device is found. On any other
+// driver (ALSA on a machine whose sound server is not up yet) it is let go, so that the next try
+// starts afresh and can find a server.
+void OpenOnThread(bool quiet) {
+  SDL_AudioDeviceID device = 0;
+  {
+    std::optional<QuietStderr> silence;
+    if (quiet) silence.emplace();
+    device = OpenDevice();
+    if (device == 0) {
+      std::snprintf(opening.Reason, sizeof opening.Reason, "%s", SDL_GetError());
+      if (audio.Subsystem && !IsSoundServerDriver(SDL_GetCurrentAudioDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio.Subsystem = false;
+      }
+    }
+  }
+  opening.Device = device;
+  opening.Done.store(true, std::memory_order_release);
+}
+
+bool Opening() {
+  return opening.Thread.joinable();
+}
+
+// Starts looking for a device. Only the first look goes through every driver SDL has, with the
+// sound libraries' own complaints sent to /dev/null (they would fill stderr once a second);
+// the later ones look for a sound server alone, which says nothing when it is not there, unless
+// the player asked for a driver by name.
+void StartOpening(bool first) {
+  // A driver the player names in SDL_AUDIODRIVER goes before the hint.
+  if (first) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  } else if (!audio.Subsystem) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+  }
+  opening.Done.store(false, std::memory_order_relaxed);
+  opening.Device = 0;
+  opening.Reason[0] = '\0';
+  opening.Thread = std::thread(OpenOnThread, first);
+}
+
 // Takes `device` as the one the cues play on, with an empty voice, and starts it.
 void UseDevice(SDL_AudioDeviceID device) {
   audio.Device = device;
@@ -235,6 +313,7 @@ void UseDevice(SDL_AudioDeviceID device) {
   audio.Cue = Voice{};
   audio.Resting = false;
   audio.Lost = false;
+  audio.Missing = false;
   audio.Stalled = false;
   audio.SeenBuffers = 0;
   audio.SeenAt = SDL_GetTicks64();
@@ -243,15 +322,52 @@ void UseDevice(SDL_AudioDeviceID device) {
   }
 }
 
-// Closes the device, letting its thread go first: closing waits for that thread, which would
-// otherwise wait on the lock this thread holds.
+// Takes what the opening thread found, once it is done: false while it is still at work.
+bool FinishOpening() {
+  if (!Opening()) {
+    return true;
+  }
+  if (!opening.Done.load(std::memory_order_acquire)) {
+    return false;
+  }
+  opening.Thread.join();
+  const bool lookedAgain = audio.Lost || audio.Missing;
+  const bool first = !lookedAgain;
+  audio.LastTry = SDL_GetTicks64();
+  if (opening.Device != 0) {
+    UseDevice(opening.Device);
+    if (lookedAgain) std::fprintf(stderr, "Pelmar: sound is back\n");
+  } else if (first) {
+    audio.Missing = true;
+    std::fprintf(stderr, "Pelmar: no sound: %s\n", opening.Reason);
+  }
+  return true;
+}
+
+// Waits up to `ms` for the opening thread; whether it is done.
+bool AwaitOpening(Uint64 ms) {
+  const Uint64 deadline = SDL_GetTicks64() + ms;
+  while (!FinishOpening()) {
+    if (SDL_GetTicks64() >= deadline) return false;
+    SDL_Delay(1);
+  }
+  return true;
+}
+
+// Lets the rest go, as only the thread that took the lock may: closing waits for SDL's audio
+// thread, which would otherwise wait on it.
+void EndRest() {
+  if (audio.Resting) {
+    SDL_UnlockAudioDevice(audio.Device);
+    audio.Resting = false;
+  }
+}
+
 void CloseDevice() {
   if (audio.Device == 0) {
     return;
   }
-  if (audio.Resting) {
-    SDL_UnlockAudioDevice(audio.Device);
-  }
+  EndRest();
   SDL_CloseAudioDevice(audio.Device);
   UseDevice(0);
 }
@@ -271,12 +387,7 @@ void LookForDevice(Uint64 now) {
     return;
   }
   audio.LastTry = now;
-  const SDL_AudioDeviceID device = OpenDevice();
-  if (device == 0) {
-    return;
-  }
-  UseDevice(device);
-  std::fprintf(stderr, "Pelmar: sound is back\n");
+  StartOpening(false);
 }
 
 // A device whose thread has stopped asking for samples (a sound server that hangs) cannot be
@@ -320,31 +431,64 @@ void RestWhenQuiet() {
   }
 }
 
+// Closes the device and SDL's audio on a thread of its own; whether that was done within
+// CloseWaitMs. Else the thread is left to it: it waits on a hung sound server, which must not
+// hold the end of the game.
+bool CloseWithin() {
+  const SDL_AudioDeviceID device = audio.Device;
+  const bool subsystem = audio.Subsystem;
+  UseDevice(0);
+  audio.Subsystem = false;
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread closing([device, subsystem, done] {
+    if (device != 0) SDL_CloseAudioDevice(device);
+    if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    done->store(true, std::memory_order_release);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CloseWaitMs);
+  while (!done->load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool closed = done->load(std::memory_order_acquire);
+  if (closed) {
+    closing.join();
+  } else {
+    closing.detach();
+  }
+  return closed;
+}
+
 }  // namespace
 
 void OpenAudioDevice() {
-  if (audio.Device != 0) {
+  if (audio.Device != 0 || Opening()) {
     return;
   }
-  const SDL_AudioDeviceID device = OpenDevice();
-  UseDevice(device);
-  if (device == 0) {
-    std::fprintf(stderr, "Pelmar: no sound: %s\n", SDL_GetError());
-  }
+  audio.FirstCueWaited = false;
+  audio.Lost = false;
+  audio.Missing = false;
+  StartOpening(true);
 }
 
-void CloseAudioDevice() {
-  CloseDevice();
-  if (audio.Subsystem) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audio.Subsystem = false;
+bool CloseAudioDevice() {
+  if (!AwaitOpening(CloseWaitMs)) {
+    // Still waiting on a sound server: it is left to that, and SDL's audio with it.
+    opening.Thread.detach();
+    return false;
   }
+  audio.Lost = false;
+  audio.Missing = false;
+  EndRest();
+  return CloseWithin();
 }
 
 void TendAudioDevice() {
+  if (!FinishOpening()) {
+    return;
+  }
   const Uint64 now = SDL_GetTicks64();
   if (audio.Device == 0) {
-    if (audio.Lost) {
+    if (audio.Lost || audio.Missing) {
       LookForDevice(now);
     }
     return;
@@ -360,6 +504,13 @@ void TendAudioDevice() {
 }
 
 bool PlaySound(const char* name, unsigned flags) {
+  // The device opened at start may not be there yet; the first cue gives it a moment.
+  if (Opening() && !audio.FirstCueWaited && !audio.Lost && !audio.Missing) {
+    audio.FirstCueWaited = true;
+    AwaitOpening(FirstCueWaitMs);
+  } else {
+    FinishOpening();
+  }
   if (audio.Device == 0) {
     return false;
   }

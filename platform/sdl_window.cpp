@@ -3,7 +3,9 @@
 // through the window surface.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "platform/sdl_controller.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_scale.h"
+#include "platform/sdl_wayland.h"
 #include "platform/sdl_x11.h"
 #include "platform/sdl_x11_settings.h"
 #include "platform/window_system.h"
@@ -75,6 +78,8 @@ void ChooseSurfaceBacking() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+void (*saveOnDisplayLoss)() = nullptr;
+
 const char* NonEmpty(const char* error) {
   return *error != '\0' ? error : "the video driver gives no window surface";
 }
@@ -105,8 +110,15 @@ class SdlWindowSystem : public TWindowSystem {
     controllers_.reset();
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    CloseAudioDevice();
-    SDL_Quit();
+    if (CloseAudioDevice()) {
+      SDL_Quit();
+      return;
+    }
+    // The sound waits on a hung sound server and would hold the process for as long: the
+    // progress is saved and the window gone, so the game ends without it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::fflush(nullptr);
+    _exit(0);
   }
 
   // The game's screen: the real one divided by the scale factor.
@@ -222,6 +234,12 @@ class SdlWindowSystem : public TWindowSystem {
       case SDL_KEYDOWN:
         return WsEvent{WsEvent::KeyDown, VirtualKey(e.key.keysym.sym, e.key.keysym.mod)};
       case SDL_QUIT:
+        // Wayland's end comes as a plain quit; it is kept and told as X11's is.
+        if (saveOnDisplayLoss != nullptr && WaylandConnectionBroken(window_)) {
+          saveOnDisplayLoss();
+          std::fflush(nullptr);
+          _exit(0);
+        }
         return WsEvent{WsEvent::Quit};
       case SDL_WINDOWEVENT:
         return WindowEvent(e.window.event);
@@ -318,6 +336,7 @@ class SdlWindowSystem : public TWindowSystem {
 }  // namespace
 
 void OnDisplayLost(void (*save)()) {
+  saveOnDisplayLoss = save;
   SaveAndEndOnLostDisplay(save);
 }
 

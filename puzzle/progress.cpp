@@ -2,7 +2,6 @@
 #include "puzzle/progress.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/game_files.h"
 #include "puzzle/board.h"
 
@@ -20,22 +20,15 @@ namespace {
 // The file holds CurrentLevel in the machine's byte order; this program runs little-endian only.
 static_assert(sizeof(CurrentLevel) == 4 && std::endian::native == std::endian::little);
 
-// Opens the progress file as a stream when it is a regular file (a link to one is followed);
-// anything else counts as a file that cannot be opened. Opened without blocking: a FIFO with
-// nobody at its other end would hold the game before its window for ever, and a device has no
-// business holding the progress. errno says why when it gives none.
-std::FILE* OpenRegular(const std::filesystem::path& path, int flags, const char* mode) {
-  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return nullptr;
+// The file's path, made once for the data folder, so that a save during play allocates nothing.
+const char* ProgressPath() {
+  static std::string folder;
+  static std::filesystem::path file;
+  if (file.empty() || folder != DataFolder().native()) {
+    folder = DataFolder().native();
+    file = DataFilePath(ProgressFile);
   }
-  std::FILE* file = fdopen(fd, mode);
-  if (file == nullptr) close(fd);
-  return file;
+  return file.c_str();
 }
 
 // Why a file could not be opened or written, in the player's words. Opening a FIFO with no
@@ -44,38 +37,41 @@ const char* Reason(int error) {
   return error == EINVAL || error == ENXIO ? "it is not a regular file" : std::strerror(error);
 }
 
-void SayNotSaved(const std::filesystem::path& path, const char* reason) {
-  std::error_code ignored;
-  std::fprintf(stderr, "Pelmar: the level could not be saved to %s: %s\n",
-               std::filesystem::absolute(path, ignored).c_str(), reason);
+void SayNotSaved(const char* path, const char* reason) {
+  char absolute[4096] = "";
+  if (path[0] != '/' && getcwd(absolute, sizeof absolute - 1) != nullptr)
+    std::strncat(absolute, "/", sizeof absolute - std::strlen(absolute) - 1);
+  std::fprintf(stderr, "Pelmar: the level could not be saved to %s%s: %s\n", absolute, path,
+               reason);
 }
 
 }  // namespace
 
 void ReadProgress() {
   CurrentLevel = 0;
-  std::FILE* file = OpenRegular(DataFilePath(ProgressFile), O_RDONLY, "rb");
-  if (file == nullptr) return;
-  // Four items of one byte, not one of four: a partly read item has no defined value, and a
-  // short file must fill only the low-order bytes, the rest staying 0. So the count read
-  // changes nothing.
-  [[maybe_unused]] const std::size_t read =
-      std::fread(&CurrentLevel, 1, sizeof(CurrentLevel), file);
-  std::fclose(file);
+  const int fd = OpenRegularFile(ProgressPath(), O_RDONLY);
+  if (fd < 0) return;
+  // Byte by byte up to four: a short file fills only the low-order bytes, the rest staying 0.
+  auto* bytes = reinterpret_cast<unsigned char*>(&CurrentLevel);
+  std::size_t got = 0;
+  while (got < sizeof(CurrentLevel)) {
+    const ssize_t n = read(fd, bytes + got, sizeof(CurrentLevel) - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
   // Anything but a level index (a foreign file, a damaged one) would index outside every table.
   if (CurrentLevel < 0 || CurrentLevel >= LevelCount) CurrentLevel = 0;
 }
 
 void WriteProgress() {
-  const std::filesystem::path path = DataFilePath(ProgressFile);
-  // Emptied only once it is known to be a regular file: a FIFO or a device is left as it was.
-  std::FILE* file = OpenRegular(path, O_WRONLY | O_CREAT, "wb");
-  if (file == nullptr) {
-    SayNotSaved(path, Reason(errno));
-    return;
+  const char* path = ProgressPath();
+  int error = ReplaceFile(path, &CurrentLevel, sizeof(CurrentLevel));
+  // A data folder that could not be made at start says why only when it is made again.
+  if (error == ENOENT) {
+    error = MakeDataFolder();
+    if (error == 0) error = ReplaceFile(path, &CurrentLevel, sizeof(CurrentLevel));
   }
-  const bool written = ftruncate(fileno(file), 0) == 0 &&
-                       std::fwrite(&CurrentLevel, sizeof(CurrentLevel), 1, file) == 1;
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written) SayNotSaved(path, Reason(written ? errno : error));
+  if (error != 0) SayNotSaved(path, Reason(error));
 }

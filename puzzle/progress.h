@@ -9,6 +9,9 @@ inline constexpr const char* ProgressFile = "ur.dat";
 // Sets CurrentLevel from the progress file; 0 when there is none, it is no regular file or it
 // holds no level 0..5.
 void ReadProgress();
-// Stores CurrentLevel in the progress file. A file that cannot be written, or is no regular file,
-// is left as it was, and a line on stderr says so.
+// Stores CurrentLevel in the progress file, at the end of the game and whenever the level
+// changes. The file is replaced whole (platform/files.h): a save that fails or is cut short
+// leaves the old level. A file that cannot be written, or is no regular file, is left as it
+// was, and a line on stderr says so. Allocates nothing once the file's path is known (after
+// ReadProgress).
 void WriteProgress();
