@@ -21,14 +21,17 @@ namespace {
 static_assert(sizeof(CurrentLevel) == 4 && std::endian::native == std::endian::little);
 
 // The file's path, made once for the data folder, so that a save during play allocates nothing.
+// Kept at namespace scope: made before main, they outlive the save at the process's end, which
+// runs from an exit handler.
+std::string pathFolder;
+std::filesystem::path pathFile;
+
 const char* ProgressPath() {
-  static std::string folder;
-  static std::filesystem::path file;
-  if (file.empty() || folder != DataFolder().native()) {
-    folder = DataFolder().native();
-    file = DataFilePath(ProgressFile);
+  if (pathFile.empty() || pathFolder != DataFolder().native()) {
+    pathFolder = DataFolder().native();
+    pathFile = DataFilePath(ProgressFile);
   }
-  return file.c_str();
+  return pathFile.c_str();
 }
 
 // Why a file could not be opened or written, in the player's words. Opening a FIFO with no
