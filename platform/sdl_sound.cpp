@@ -290,15 +290,16 @@ bool Opening() {
 }
 
 // Starts looking for a device. Only the first look goes through every driver SDL has, with the
-// sound libraries' own complaints sent to /dev/null (they would fill stderr once a second);
-// the later ones look for a sound server alone, which says nothing when it is not there, unless
-// the player asked for a driver by name.
+// sound libraries' own complaints sent to /dev/null (they would fill stderr once a second, and
+// sending them away from another thread could swallow a line of the game's); the later ones
+// look for a PulseAudio server alone (PipeWire's serves that too), whose library says nothing
+// when it is not there, unless the player asked for a driver by name.
 void StartOpening(bool first) {
   // A driver the player names in SDL_AUDIODRIVER goes before the hint.
   if (first) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   } else if (!audio.Subsystem) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio");
   }
   opening.Done.store(false, std::memory_order_relaxed);
   opening.Device = 0;

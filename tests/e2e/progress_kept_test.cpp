@@ -351,6 +351,9 @@ TEST_F(LateSoundServer, IsFoundAndHeard) {
   EXPECT_TRUE(heard) << errors_.Said();
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
+  // The looks in between said nothing.
+  const std::string said = errors_.Said();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 // ---- The installed game ----
@@ -382,7 +385,7 @@ const Install Installs[] = {
      [](const fs::path& scratch) {
        return std::vector<std::string>{"HOME=" + (scratch / "home").string(), "XDG_DATA_HOME"};
      },
-     [](const fs::path& scratch) { fs::rename(scratch / "tree", scratch / "tree.removed"); },
+     [](const fs::path& scratch) { fs::remove_all(scratch / "tree"); },
      "home/.local/share/pelmar/ur.dat"},
 };
 
