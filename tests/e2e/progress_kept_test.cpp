@@ -24,14 +24,19 @@
 
 #include "puzzle/board.h"
 #include "tests/e2e/screen_check.h"
+#include "tests/e2e/sound_server.h"
 #include "tests/unit/puzzle/level_solutions.h"
 #include "tests/unit/support/scratch_folder.h"
+#include "tests/unit/support/squares.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+using sound_server::Recording;
+using sound_server::SoundServer;
 
 std::string Text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -80,22 +85,7 @@ class GameErrors {
 // Plays a stored solution with real key presses.
 void Solve(XSession& x, std::int32_t level) {
   std::vector<std::string> keys;
-  for (char move : LevelSolutions[level]) {
-    switch (move | 0x20) {
-      case 'l':
-        keys.emplace_back("Left");
-        break;
-      case 'r':
-        keys.emplace_back("Right");
-        break;
-      case 'u':
-        keys.emplace_back("Up");
-        break;
-      case 'd':
-        keys.emplace_back("Down");
-        break;
-    }
-  }
+  for (char move : LevelSolutions[level]) keys.emplace_back(ArrowFor(move)->Name);
   x.Keys(keys);
 }
 
@@ -206,76 +196,6 @@ INSTANTIATE_TEST_SUITE_P(Roads, EndOfTheGame, testing::ValuesIn(Roads),
 
 // ---- A sound server that hangs, or comes late ----
 
-void Stop(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGCONT);
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
-}
-
-// A pulseaudio daemon of the test's own with a null sink, reached by nothing but the game and
-// the test's own clients.
-class SoundServer {
- public:
-  explicit SoundServer(const fs::path& dir) : dir_(dir) {
-    fs::create_directories(dir_ / "home");
-    fs::create_directories(dir_ / "runtime");
-    std::ofstream(dir_ / "client.conf") << "autospawn = no\n";
-  }
-  ~SoundServer() { Stop(server_); }
-
-  std::vector<std::string> ClientEnv() const {
-    return {"PULSE_SERVER=unix:" + (dir_ / "native").string(),
-            "PULSE_CLIENTCONFIG=" + (dir_ / "client.conf").string(),
-            "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(), "HOME=" + (dir_ / "home").string()};
-  }
-
-  bool Up() {
-    server_ = StartProgram(
-        {"pulseaudio", "-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
-         "--use-pid-file=no", "--disallow-module-loading",
-         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + (dir_ / "native").string(),
-         "--load=module-null-sink sink_name=pelmar_test"},
-        ClientEnv());
-    return Await([&] { return Pactl({"info"}, "/dev/null"); });
-  }
-  void Freeze() { kill(server_, SIGSTOP); }
-
-  // The server has a stream playing from a client (the game's device is open).
-  bool HasPlayer() {
-    const fs::path out = dir_ / "inputs";
-    return Pactl({"list", "short", "sink-inputs"}, out) && !Text(out).empty();
-  }
-
-  // Records the null sink's monitor into `file` while the returned process runs.
-  pid_t Record(const fs::path& file) const {
-    return StartProgram({"parec", "-d", "pelmar_test.monitor", "--raw", "--format=s16le",
-                         "--rate=44100", "--channels=1", "--latency-msec=20"},
-                        ClientEnv(), file);
-  }
-
- private:
-  bool Pactl(std::vector<std::string> args, const fs::path& out) const {
-    args.insert(args.begin(), "pactl");
-    return WaitProgram(StartProgram(args, ClientEnv(), out)) == 0;
-  }
-
-  fs::path dir_;
-  pid_t server_ = -1;
-};
-
-// Something louder than silence in a raw recording.
-bool Heard(const fs::path& recording) {
-  const std::string bytes = Text(recording);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                                  static_cast<std::uint8_t>(bytes[i + 1]) << 8);
-    if (std::abs(sample) > 100) return true;
-  }
-  return false;
-}
-
 class WithSoundServer : public testing::Test {
  protected:
   void SetUp() override {
@@ -339,15 +259,14 @@ TEST_F(LateSoundServer, IsFoundAndHeard) {
   ASSERT_TRUE(errors_.AwaitSaid("Pelmar: no sound")) << errors_.Said();
   ASSERT_TRUE(server_.Up()) << "pulseaudio did not come up";
   ASSERT_TRUE(errors_.AwaitSaid("Pelmar: sound is back\n")) << errors_.Said();
-  const fs::path recording = folder_ / "played.raw";
-  pid_t recorder = server_.Record(recording);
+  Recording recording(server_, folder_ / "played.raw");
+  ASSERT_TRUE(recording.AwaitSamples()) << "the sink does not run";
   int steps = 0;
   const bool heard = Await([&] {
     // Back and forth, so the keeper stays near its start.
     x.Keys({steps++ % 2 == 0 ? "Left" : "Right"});
-    return Heard(recording);
+    return recording.Heard();
   });
-  Stop(recorder);
   EXPECT_TRUE(heard) << errors_.Said();
   x.Keys({"Escape"});
   EXPECT_EQ(x.WaitForExit(10), 0);
