@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways the game touches its own small files: it opens one only when it is a regular file,
 // and it replaces one whole or not at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the SDL back end asks of the Wayland connection itself.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One save of the progress file, as the game makes it when the level changes: a new file
 // written, flushed to the disk, renamed over the old one and the folder synced. Run in a
 // folder of the disk the game would use (the working directory by default; the first argument

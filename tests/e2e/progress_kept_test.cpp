@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level the player reached survives what a player's machine does to a game: a size limit,
 // a launcher gone from the other end of stderr while the display dies, a kill after the level
 // changed, a sound server that hangs or comes up late, an installed game without HOME or whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sound server of the test's own for the real game binary: Debian's pulseaudio as an
 // ordinary daemon with a null sink, in a folder of its own, and parec recording the sink's
 // monitor.

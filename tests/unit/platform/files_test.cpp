@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a file whole: on real files in a folder of their own, and in child processes that
 // meet a size limit or are killed at each step of the replacement, told by inotify.
 #include "platform/files.h"
