@@ -438,7 +438,8 @@ void RestWhenQuiet() {
 bool CloseWithin() {
   const SDL_AudioDeviceID device = audio.Device;
   const bool subsystem = audio.Subsystem;
-  UseDevice(0);
+  // The voice stays as it is until the device is closed: its thread reads it to the last.
+  audio.Device = 0;
   audio.Subsystem = false;
   auto done = std::make_shared<std::atomic<bool>>(false);
   std::thread closing([device, subsystem, done] {
@@ -453,6 +454,7 @@ bool CloseWithin() {
   const bool closed = done->load(std::memory_order_acquire);
   if (closed) {
     closing.join();
+    UseDevice(0);
   } else {
     closing.detach();
   }
