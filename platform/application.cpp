@@ -7,6 +7,7 @@
 
 #include "platform/exception.h"
 #include "platform/quit_signals.h"
+#include "platform/running_copy.h"
 
 TApplication* Application = new TApplication;
 TScreen* Screen = new TScreen;
@@ -91,6 +92,8 @@ void TApplication::HandleMessage() {
     mainForm_->Close();
     return;
   }
+  // A second start of the game asked for the window: it comes forward, and the loop goes on.
+  if (TakeForwardRequest()) windowSystem_->BringForward();
   WsEvent event;
   if (windowSystem_->WaitEvent(0, event)) {
     Dispatch(event);

@@ -16,6 +16,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/running_copy.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -127,9 +129,14 @@ bool ClaimDataFolder() {
   heldFolder = OpenLockFolder(folder);
   if (heldFolder < 0) return true;
   // The lock goes with the process, however it ends: a copy that crashed holds nothing.
-  if (flock(heldFolder, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
+  if (flock(heldFolder, LOCK_EX | LOCK_NB) == 0) {
+    AwaitForwardRequests(folder);
+    return true;
+  }
+  if (errno != EWOULDBLOCK) return true;
   close(heldFolder);
   heldFolder = -1;
+  AskToComeForward(folder);
   std::cerr << "Pelmar: another copy of the game is running with the progress in "
             << fs::weakly_canonical(fs::absolute(folder, failed), failed).string()
             << "; this one ends\n";

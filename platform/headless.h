@@ -19,6 +19,8 @@ void PushHeadlessEvent(const WsEvent& event);
 const TBitmap& HeadlessWindow();
 // The messages shown to the user so far, in order.
 const std::vector<std::string>& HeadlessMessages();
+// How often the window has been brought forward so far.
+int HeadlessBroughtForward();
 
 struct PlayedSound {
   std::string Name;

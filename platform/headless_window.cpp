@@ -11,6 +11,7 @@ struct Headless {
   std::deque<WsEvent> Events;
   TBitmap Window;
   std::vector<std::string> Messages;
+  int BroughtForward = 0;
 };
 
 Headless& State() {
@@ -53,6 +54,8 @@ class HeadlessWindowSystem : public TWindowSystem {
     State().Messages.push_back(text);
   }
 
+  void BringForward() override { ++State().BroughtForward; }
+
  private:
   static void CoverTheScreen() {
     State().Window.SetWidth(State().ScreenWidth);
@@ -79,6 +82,10 @@ const TBitmap& HeadlessWindow() {
 
 const std::vector<std::string>& HeadlessMessages() {
   return State().Messages;
+}
+
+int HeadlessBroughtForward() {
+  return State().BroughtForward;
 }
 
 std::unique_ptr<TWindowSystem> OpenWindowSystem() {

@@ -204,6 +204,14 @@ class SdlWindowSystem : public TWindowSystem {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
   }
 
+  // On X11 SDL asks the window manager with _NET_ACTIVE_WINDOW, which also lifts a minimised
+  // window; on Wayland it asks for activation where the compositor offers it.
+  void BringForward() override {
+    if (window_ == nullptr) return;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+
  private:
   void SetIcon(const char* name) {
     const Resource* icon = FindResource(name);

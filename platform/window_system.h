@@ -42,6 +42,10 @@ class TWindowSystem {
   virtual bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) = 0;
   virtual std::int64_t NowMs() = 0;
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+  // Raises the shown window above the others and gives it the focus, restoring it when
+  // minimised: the player started the game again. Where the desktop does not let a program do
+  // that (a Wayland compositor without activation), nothing happens.
+  virtual void BringForward() = 0;
 };
 
 // Runs `save` if the display goes away under the game (its server ended, the player logged
