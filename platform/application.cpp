@@ -64,7 +64,9 @@ void TApplication::RemoveTimer(TTimer* timer) {
 
 void TApplication::ShowException(const std::exception& e) {
   const std::string message = e.what();
-  std::cerr << (Title.empty() ? "Error" : Title) << ": " << message << std::endl;
+  // Named as every line the game writes there is, whatever the title (none yet when the
+  // display cannot be opened): one word to look for in a log.
+  std::cerr << "Pelmar: " << message << std::endl;
   if (windowSystem_) windowSystem_->ShowMessage(Title, message);
 }
 

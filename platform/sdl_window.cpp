@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/exception.h"
@@ -57,6 +58,27 @@ void LeaveOutUnusedDesktopServices() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelmar-no-session-bus", 1);
 }
 
+// libwayland looks for the compositor's socket in XDG_RUNTIME_DIR and, where that is unset, says
+// so on stderr: SDL tries Wayland after X11, so on a machine with no display at all that line
+// would come before the game's own. Where Wayland has no way in, SDL is told to pass it by.
+bool WaylandReachable() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return std::getenv("WAYLAND_SOCKET") != nullptr || (display != nullptr && display[0] == '/') ||
+         (runtime != nullptr && *runtime != '\0');
+}
+
+void PassWaylandByWhereUnreachable() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr || WaylandReachable()) return;
+  std::string others;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "wayland") continue;
+    others += (others.empty() ? "" : ",") + driver;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
 // What SDL tells the desktop about the game: its name, and that the screen saver and the
 // monitor's sleep may come as for any other window. A borderless window needs no decorations:
 // on Wayland SDL then talks to the compositor itself instead of loading libdecor, which only
@@ -88,6 +110,7 @@ class SdlWindowSystem : public TWindowSystem {
  public:
   SdlWindowSystem() {
     LeaveOutUnusedDesktopServices();
+    PassWaylandByWhereUnreachable();
     LetLateWakeupsGo();
     IntroduceToDesktop();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)

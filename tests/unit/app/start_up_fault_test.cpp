@@ -29,7 +29,7 @@ TEST(StartUpCutShort, ShowsTheExceptionAndTheFramesTickOn) {
     Application->CreateForm(Form1);
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("Pelmar v1.0: std::bad_alloc"), std::string::npos) << said;
+  EXPECT_NE(said.find("Pelmar: std::bad_alloc"), std::string::npos) << said;
   ASSERT_EQ(Sparkles[0].Frames[0].SourceCanvas, nullptr) << "cut short after the seeding";
 
   int ticks = 0;
