@@ -129,4 +129,30 @@ TEST_F(SecondStart, BringsTheGameForwardEachTime) {
   }
 }
 
+// Weston offers programs no activation: the request changes nothing there, and the game plays
+// on as before and says nothing of it.
+TEST(SecondStartOnWayland, LeavesTheGamePlaying) {
+  ScratchFolder folder("pelmar-second-start", ScratchFolder::Stay);
+  fs::create_directories(folder / "play");
+  fs::copy(PELMAR_SOUND_DIR, folder / "play" / "Muzik");
+  CurrentLevel = 0;
+  ResetGame();
+  XSession x(1024, 768);
+  x.StartWayland();
+  x.StartGame(folder / "play", {"SDL_AUDIODRIVER=dummy"}, folder / "stderr");
+  ASSERT_EQ(AwaitFrame(x, 112, 84), 0);
+  // The second start needs no display of its own to find the first.
+  const Outcome second = Capture(
+      {"sh", "-c", "cd \"$1\" && exec \"$2\"", "sh", (folder / "play").string(), PELMAR_BINARY},
+      {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}, true);
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.output.rfind("Pelmar: another copy of the game is running", 0), 0)
+      << second.output;
+  ExpectOneStep(x, 112, 84);
+  x.Keys({"Escape"});
+  EXPECT_EQ(x.WaitForExit(10), 0);
+  std::ifstream said(folder / "stderr");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said), {}), "");
+}
+
 }  // namespace
