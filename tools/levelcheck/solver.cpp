@@ -9,80 +9,11 @@
 #include <vector>
 
 #include "tools/levelcheck/level_check.h"
+#include "tools/levelcheck/maze.h"
 
 namespace levelcheck {
 
 namespace {
-
-// Directions in the order of their letters; d ^ 1 is the opposite of d.
-constexpr int DirCol[4] = {-1, 1, 0, 0};
-constexpr int DirRow[4] = {0, 0, -1, 1};
-constexpr char StepLetters[] = "lrud";
-constexpr char PushLetters[] = "LRUD";
-constexpr int Far = 1 << 20;  // a push distance that cannot be covered
-
-using Square = std::uint16_t;
-
-// The interior as numbered squares (in reading order) and what a lone box can do on them.
-struct Maze {
-  int Size = 0;
-  std::vector<std::array<int, 4>> Next;  // neighbour in each direction, -1 for a wall
-  std::vector<bool> Goal;
-  std::vector<bool> Dead;                      // no goal can be reached from here
-  std::vector<std::vector<int>> GoalDistance;  // [goal][square]: pushes of a lone box
-  std::vector<Square> StartBoxes;              // sorted
-  int Keeper = 0;
-};
-
-// Fills in, for one goal, how many pushes a lone box needs from every square.
-std::vector<int> PushesTo(const Maze& maze, int goal) {
-  std::vector<int> dist(maze.Size, Far);
-  std::vector<int> queue = {goal};
-  dist[goal] = 0;
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    const int to = queue[i];
-    for (int d = 0; d < 4; ++d) {
-      // The box came to `to` from `from`, pushed by a keeper standing behind it.
-      const int from = maze.Next[to][d ^ 1];
-      if (from < 0 || maze.Next[from][d ^ 1] < 0 || dist[from] != Far) continue;
-      dist[from] = dist[to] + 1;
-      queue.push_back(from);
-    }
-  }
-  return dist;
-}
-
-Maze BuildMaze(const Board& board) {
-  const SquareSet interior = FindInterior(board);
-  std::array<std::array<int, BoardCols>, BoardRows> number{};
-  Maze maze;
-  for (int r = 0; r < BoardRows; ++r)
-    for (int c = 0; c < BoardCols; ++c) number[r][c] = interior[r][c] ? maze.Size++ : -1;
-  maze.Next.resize(maze.Size);
-  maze.Goal.resize(maze.Size);
-  for (int r = 0; r < BoardRows; ++r) {
-    for (int c = 0; c < BoardCols; ++c) {
-      const int s = number[r][c];
-      if (s < 0) continue;
-      for (int d = 0; d < 4; ++d) {
-        const int col = c + DirCol[d];
-        const int row = r + DirRow[d];
-        const bool inside = col >= 0 && col < BoardCols && row >= 0 && row < BoardRows;
-        maze.Next[s][d] = inside ? number[row][col] : -1;
-      }
-      maze.Goal[s] = board[r][c] == CellGoal;
-      if (board[r][c] == CellBox) maze.StartBoxes.push_back(static_cast<Square>(s));
-      if (board[r][c] == CellKeeper) maze.Keeper = s;
-    }
-  }
-  for (int s = 0; s < maze.Size; ++s)
-    if (maze.Goal[s]) maze.GoalDistance.push_back(PushesTo(maze, s));
-  maze.Dead.assign(maze.Size, true);
-  for (const auto& dist : maze.GoalDistance)
-    for (int s = 0; s < maze.Size; ++s)
-      if (dist[s] < Far) maze.Dead[s] = false;
-  return maze;
-}
 
 // The fewest pushes that could bring every box to its own goal if boxes did not get in each
 // other's way: an assignment of boxes to goals of least total distance (the Hungarian method).
@@ -197,92 +128,6 @@ class Matcher {
   std::vector<int> bySquare_;  // [square * n + goal]: pushes of a lone box
 };
 
-// Squares the keeper can walk to without moving a box, as a flood from `from`.
-class Walker {
- public:
-  explicit Walker(const Maze& maze) : maze_(maze), seen_(maze.Size), came_(maze.Size) {}
-
-  // Floods from `from`; returns the lowest-numbered square reached, which stands for the whole
-  // area in a placement's key.
-  int Flood(int from, const std::vector<char>& box) {
-    ++round_;
-    queue_.assign(1, from);
-    seen_[from] = round_;
-    int lowest = from;
-    for (std::size_t i = 0; i < queue_.size(); ++i) {
-      const int s = queue_[i];
-      for (int d = 0; d < 4; ++d) {
-        const int t = maze_.Next[s][d];
-        if (t < 0 || box[t] || seen_[t] == round_) continue;
-        seen_[t] = round_;
-        came_[t] = d;
-        lowest = std::min(lowest, t);
-        queue_.push_back(t);
-      }
-    }
-    return lowest;
-  }
-
-  bool Reached(int s) const { return seen_[s] == round_; }
-
-  // The steps of the last flood's path from its start to `to`, which it must have reached.
-  std::string PathTo(int to) const {
-    std::string steps;
-    for (int s = to; s != queue_.front(); s = maze_.Next[s][came_[s] ^ 1])
-      steps.push_back(StepLetters[came_[s]]);
-    std::reverse(steps.begin(), steps.end());
-    return steps;
-  }
-
- private:
-  const Maze& maze_;
-  std::vector<unsigned> seen_;
-  std::vector<int> came_;
-  std::vector<int> queue_;
-  unsigned round_ = 0;
-};
-
-// Boxes that can never move again: blocked along both axes by walls, by squares no box may be
-// pushed onto usefully, or by boxes that are frozen themselves.
-class FreezeTest {
- public:
-  explicit FreezeTest(const Maze& maze) : maze_(maze), pinned_(maze.Size) {}
-
-  // True when the box just pushed onto `s` is frozen together with a box off a goal.
-  bool Deadlocked(int s, const std::vector<char>& box) {
-    frozen_.clear();
-    if (!Frozen(s, box)) return false;
-    return std::any_of(frozen_.begin(), frozen_.end(), [&](int f) { return !maze_.Goal[f]; });
-  }
-
- private:
-  bool Frozen(int s, const std::vector<char>& box) {
-    // While its neighbours are looked at, this box counts as a wall, which ends cycles.
-    pinned_[s] = true;
-    const std::size_t mark = frozen_.size();
-    const bool frozen = Blocked(s, 0, box) && Blocked(s, 2, box);
-    pinned_[s] = false;
-    if (frozen)
-      frozen_.push_back(s);
-    else
-      frozen_.resize(mark);
-    return frozen;
-  }
-
-  // Whether the box on `s` can move along the axis of direction `d` (and its opposite).
-  bool Blocked(int s, int d, const std::vector<char>& box) {
-    const int a = maze_.Next[s][d];
-    const int b = maze_.Next[s][d + 1];
-    if (a < 0 || b < 0 || pinned_[a] || pinned_[b]) return true;
-    if (maze_.Dead[a] && maze_.Dead[b]) return true;
-    return (box[a] && Frozen(a, box)) || (box[b] && Frozen(b, box));
-  }
-
-  const Maze& maze_;
-  std::vector<char> pinned_;
-  std::vector<int> frozen_;
-};
-
 // Every placement met so far: the sorted boxes and the keeper's area, with how it was reached.
 class PlacementTable {
  public:
@@ -380,7 +225,8 @@ class Search {
     for (Square s : maze_.StartBoxes) box_[s] = 0;
     bool added = false;
     const std::uint32_t start = table_.Find(key.data(), added);
-    table_.Estimate(start) = matcher_.Match(key.data());
+    const int matched = matcher_.Match(key.data());
+    table_.Estimate(start) = Guided() || matched >= Far ? matched : GreedyTotal(key, matched);
     Open(start);
     result.Outcome = SolveOutcome::Unsolvable;
     while (!open_.empty()) {
@@ -405,6 +251,32 @@ class Search {
 
  private:
   static constexpr std::uint32_t Stale = std::numeric_limits<std::uint32_t>::max();
+
+  bool Guided() const { return limits_.Guide == Estimate::Assignment; }
+
+  // The boxes of `key` (the keeper's area last, not counted) given goals greedily: the nearest
+  // box and goal of all first, then the nearest of those left, and so on. Where that leaves a box
+  // with no goal it can reach, the least total `matched` stands in.
+  int GreedyTotal(const std::vector<Square>& key, int matched) {
+    pairs_.clear();
+    for (int i = 0; i < boxCount_; ++i)
+      for (int g = 0; g < boxCount_; ++g) {
+        const int dist = maze_.GoalDistance[g][key[i]];
+        if (dist < Far) pairs_.push_back(dist * 1024 + i * 32 + g);
+      }
+    std::sort(pairs_.begin(), pairs_.end());
+    std::uint32_t boxTaken = 0, goalTaken = 0;
+    int total = 0, given = 0;
+    for (int p : pairs_) {
+      const int i = (p / 32) % 32, g = p % 32;
+      if ((boxTaken >> i & 1) || (goalTaken >> g & 1)) continue;
+      boxTaken |= 1u << i;
+      goalTaken |= 1u << g;
+      total += p / 1024;
+      ++given;
+    }
+    return given < boxCount_ ? matched : total;
+  }
 
   struct Entry {
     std::uint32_t Id;
@@ -489,7 +361,12 @@ class Search {
     const std::uint32_t id = table_.Find(key.data(), added);
     const int pushes = table_.Pushes(parent) + 1;
     if (!added && table_.Pushes(id) <= pushes) return;
-    if (added) table_.Estimate(id) = matcher_.Rematch(index, maze_.Next[from][d]);
+    if (added) {
+      // Both estimates drop the placements where the boxes cannot all be given goals of their
+      // own; they differ in what they take for the pushes still to go.
+      const int matched = matcher_.Rematch(index, maze_.Next[from][d]);
+      table_.Estimate(id) = Guided() || matched >= Far ? matched : GreedyTotal(key, matched);
+    }
     table_.Reach(id, parent, pushes, from, d);
     Open(id);
   }
@@ -523,6 +400,7 @@ class Search {
   Walker walker_;
   FreezeTest freeze_;
   Matcher matcher_;
+  std::vector<int> pairs_;     // box and goal by distance, for GreedyTotal
   std::vector<char> box_;      // the boxes of the placement being expanded
   std::vector<Square> boxes_;  // the same as a sorted list
   std::vector<int> pushes_;    // its possible pushes, square * 4 + direction

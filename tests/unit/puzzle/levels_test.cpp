@@ -292,13 +292,30 @@ TEST(LevelSolver, FindsAsFewPushesAsBreadthFirstSearch) {
   }
 }
 
+// The greedy matching may overestimate, so it is held only to a solution that replays, with no
+// fewer pushes than the fewest.
+TEST(LevelSolver, GuidedByTheGreedyMatchingSolvesTheRoomsToo) {
+  levelcheck::SolveLimits greedy;
+  greedy.Guide = levelcheck::Estimate::GreedyMatch;
+  for (const LevelText* text : {&GoodRoom, &CrossRoom, &ParkingRoom, &PairRoom}) {
+    const Board board = BoardFromText(*text);
+    const levelcheck::SolveResult result = levelcheck::Solve(board, greedy);
+    ASSERT_EQ(result.Outcome, levelcheck::SolveOutcome::Solved) << (*text)[3];
+    EXPECT_GE(result.Pushes, FewestPushesByBreadthFirst(board)) << (*text)[3];
+    EXPECT_TRUE(levelcheck::SolvesLevel(board, result.Moves)) << result.Moves;
+  }
+}
+
 TEST(LevelSolver, ProvesABoxInACornerHopeless) {
   Board board = BoardFromText(GoodRoom);
   board[4][5] = CellFloor;
   board[5][4] = CellBox;  // against the left and bottom walls
-  const levelcheck::SolveResult result = levelcheck::Solve(board);
-  EXPECT_EQ(result.Outcome, levelcheck::SolveOutcome::Unsolvable);
-  EXPECT_TRUE(result.Moves.empty());
+  for (levelcheck::Estimate guide :
+       {levelcheck::Estimate::Assignment, levelcheck::Estimate::GreedyMatch}) {
+    const levelcheck::SolveResult result = levelcheck::Solve(board, {.Guide = guide});
+    EXPECT_EQ(result.Outcome, levelcheck::SolveOutcome::Unsolvable);
+    EXPECT_TRUE(result.Moves.empty());
+  }
 }
 
 TEST(LevelSolver, GivesUpAtTheStateLimit) {
