@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/levelcheck/maze.h"
 
 #include "tools/levelcheck/level_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interior of a level as numbered squares, and what the searches and measures ask of it:
 // where the keeper can walk, how far a lone box is from each goal, and which boxes are frozen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How hard a level is as a player meets it, beside the searches' effort: how often a push on the
 // way to the goal ruins the level, how much the order of the boxes matters, how far plain
 // nearest-box play gets, and how much room each box has.

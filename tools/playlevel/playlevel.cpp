@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // playlevel: one built-in level played in a terminal by the game's own move rule, for play tests.
 //
 //   playlevel LEVEL [--log FILE] [--limit MOVES]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The measures of a level as a player meets it, on rooms small enough to count by hand.
 #include "tools/levelcheck/measures.h"
 
