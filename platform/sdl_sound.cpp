@@ -21,6 +21,7 @@
 
 #include "platform/files.h"
 #include "platform/game_files.h"
+#include "platform/sdl_alsa.h"
 #include "platform/sdl_audio.h"
 #include "platform/sound.h"
 
@@ -212,32 +213,6 @@ void WaitUntilPlayedOut() {
   }
 }
 
-// While SDL looks for a device, the sound libraries it tries (alsa-lib above all) write
-// their own complaints to stderr, eight lines on a machine without a sound card. The game's
-// one line says all that matters, so they are sent to /dev/null meanwhile.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, STDERR_FILENO);
-      close(null);
-    }
-  }
-  ~QuietStderr() {
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-};
-
 // Opens SDL's audio and the device in the format the cue files are made in; 0 when there is
 // none, with SDL's reason in SDL_GetError. Runs on the opening thread.
 SDL_AudioDeviceID OpenDevice() {
@@ -267,18 +242,13 @@ bool IsSoundServerDriver(const char* driver) {
 // stays, to find the server again when it comes back, as a lost device is found. On any other
 // driver (ALSA on a machine whose sound server is not up yet) it is let go, so that the next try
 // starts afresh and can find a server.
-void OpenOnThread(bool quiet) {
-  SDL_AudioDeviceID device = 0;
-  {
-    std::optional<QuietStderr> silence;
-    if (quiet) silence.emplace();
-    device = OpenDevice();
-    if (device == 0) {
-      std::snprintf(opening.Reason, sizeof opening.Reason, "%s", SDL_GetError());
-      if (audio.Subsystem && !IsSoundServerDriver(SDL_GetCurrentAudioDriver())) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audio.Subsystem = false;
-      }
+void OpenOnThread() {
+  const SDL_AudioDeviceID device = OpenDevice();
+  if (device == 0) {
+    std::snprintf(opening.Reason, sizeof opening.Reason, "%s", SDL_GetError());
+    if (audio.Subsystem && !IsSoundServerDriver(SDL_GetCurrentAudioDriver())) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      audio.Subsystem = false;
     }
   }
   opening.Device = device;
@@ -289,14 +259,13 @@ bool Opening() {
   return opening.Thread.joinable();
 }
 
-// Starts looking for a device. Only the first look goes through every driver SDL has, with the
-// sound libraries' own complaints sent to /dev/null (they would fill stderr once a second, and
-// sending them away from another thread could swallow a line of the game's); the later ones
-// look for a PulseAudio server alone (PipeWire's serves that too), whose library says nothing
-// when it is not there, unless the player asked for a driver by name.
+// Starts looking for a device. Only the first look goes through every driver SDL has; the later
+// ones look for a PulseAudio server alone (PipeWire's serves that too), whose library says
+// nothing when it is not there, unless the player asked for a driver by name.
 void StartOpening(bool first) {
   // A driver the player names in SDL_AUDIODRIVER goes before the hint.
   if (first) {
+    QuietAlsa();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   } else if (!audio.Subsystem) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio");
@@ -304,7 +273,7 @@ void StartOpening(bool first) {
   opening.Done.store(false, std::memory_order_relaxed);
   opening.Device = 0;
   opening.Reason[0] = '\0';
-  opening.Thread = std::thread(OpenOnThread, first);
+  opening.Thread = std::thread(OpenOnThread);
 }
 
 // Takes `device` as the one the cues play on, with an empty voice, and starts it.
