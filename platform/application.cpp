@@ -88,6 +88,9 @@ void TApplication::Run() {
   while (!terminated_) HandleMessage();
 }
 
+// One wait a tick: the loop sleeps in the timed wait until the next tick is due or an event
+// comes, and reads the display nowhere else while the game is idle. Events go before a repaint
+// and a due tick, as input messages go before paint and timer messages.
 void TApplication::HandleMessage() {
   // SIGHUP, SIGINT or SIGTERM came: the game ends as on Escape.
   if (TakeQuitSignal() && mainForm_ != nullptr) {
@@ -97,15 +100,24 @@ void TApplication::HandleMessage() {
   // A second start of the game asked for the window: it comes forward, and the loop goes on.
   if (TakeForwardRequest()) windowSystem_->BringForward();
   WsEvent event;
-  if (windowSystem_->WaitEvent(0, event)) {
-    Dispatch(event);
+  if (windowSystem_->TakeEvent(event)) {
+    Handle(event);
     return;
   }
-  if (mainForm_ != nullptr && mainForm_->Invalid()) {
-    GuardedCall([this] { mainForm_->Paint(); });
-    return;
-  }
-  if (TTimer* timer = DueTimer(windowSystem_->NowMs())) {
+  const bool paint = mainForm_ != nullptr && mainForm_->Invalid();
+  TTimer* timer = DueTimer(windowSystem_->NowMs());
+  if (paint || timer != nullptr) {
+    // Keys pressed while a handler ran (a cue played to its end) go before what is due; a wait
+    // that has just run out has read the display already.
+    if (!displayRead_ && windowSystem_->WaitEvent(0, event)) {
+      Handle(event);
+      return;
+    }
+    displayRead_ = false;
+    if (paint) {
+      GuardedCall([this] { mainForm_->Paint(); });
+      return;
+    }
     timer->Schedule().Delivered(windowSystem_->NowMs());
     if (timer->OnTimer) GuardedCall([timer] { timer->OnTimer(timer); });
     return;
@@ -114,7 +126,15 @@ void TApplication::HandleMessage() {
     GuardedCall(OnIdle);
     if (terminated_) return;
   }
-  if (windowSystem_->WaitEvent(MsUntilNextTick(windowSystem_->NowMs()), event)) Dispatch(event);
+  if (windowSystem_->WaitEvent(MsUntilNextTick(windowSystem_->NowMs()), event))
+    Handle(event);
+  else
+    displayRead_ = true;
+}
+
+void TApplication::Handle(const WsEvent& event) {
+  displayRead_ = false;
+  Dispatch(event);
 }
 
 void TApplication::Dispatch(const WsEvent& event) {

@@ -42,7 +42,8 @@ class TApplication : public TComponent {
   // Lets the window system go without closing it, for when its connection is dead.
   void AbandonWindowSystem() { static_cast<void>(windowSystem_.release()); }
 
-  // Called each time the event queue has run empty, before the loop waits (as a test drives it).
+  // Called each time the event queue has run empty and nothing is due, before the loop waits
+  // (as a test drives it).
   std::function<void()> OnIdle;
 
   void AddTimer(TTimer* timer) { timers_.push_back(timer); }
@@ -50,6 +51,7 @@ class TApplication : public TComponent {
 
  private:
   void AddForm(TForm* form);
+  void Handle(const WsEvent& event);
   void Dispatch(const WsEvent& event);
   void KeyDown(WORD key);
   TTimer* DueTimer(std::int64_t now);
@@ -59,6 +61,8 @@ class TApplication : public TComponent {
   TForm* mainForm_ = nullptr;
   std::vector<TTimer*> timers_;
   bool terminated_ = false;
+  // The last wait ran out with nothing since: the display holds nothing older than it.
+  bool displayRead_ = false;
 };
 
 class TScreen {

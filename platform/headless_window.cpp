@@ -36,14 +36,17 @@ class HeadlessWindowSystem : public TWindowSystem {
 
   // Nothing happens while the program waits but the time passing: an event queued is taken at
   // once, and a wait for one that never comes moves the clock on by the whole wait.
+  bool TakeEvent(WsEvent& event) override {
+    if (State().Events.empty()) return false;
+    event = State().Events.front();
+    State().Events.pop_front();
+    // The window covers the new screen, as a window manager (or the SDL back end) sees to.
+    if (event.Kind == WsEvent::ScreenSize) CoverTheScreen();
+    return true;
+  }
+
   bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) override {
-    if (!State().Events.empty()) {
-      event = State().Events.front();
-      State().Events.pop_front();
-      // The window covers the new screen, as a window manager (or the SDL back end) sees to.
-      if (event.Kind == WsEvent::ScreenSize) CoverTheScreen();
-      return true;
-    }
+    if (TakeEvent(event)) return true;
     if (timeoutMs > 0) now_ += timeoutMs;
     return false;
   }

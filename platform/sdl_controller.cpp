@@ -12,6 +12,8 @@ constexpr std::int64_t BackHeldMs = 1000;
 // thumb resting near the edge does not flicker between pressed and not.
 constexpr int StickPressed = 16384;
 constexpr int StickReleased = 8192;
+// One game tick.
+constexpr std::int64_t ReadEveryMs = 30;
 
 WORD DirectionOf(int button) {
   switch (button) {
@@ -40,6 +42,7 @@ WORD StickDirection(int x, int y, WORD current) {
 
 Controllers::Controllers(std::function<KeyRepeat()> repeat) : repeat_(std::move(repeat)) {
   // Without controllers the game is played from the keyboard as ever.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   opened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
@@ -90,6 +93,14 @@ WORD Controllers::TakeDue(std::int64_t now) {
   held_.Due += held_.Interval;
   if (held_.Due <= now) held_.Due = now + held_.Interval;
   return held_.Key;
+}
+
+void Controllers::Read() {
+  if (opened_) SDL_GameControllerUpdate();
+}
+
+std::int64_t Controllers::MsBetweenReads() const {
+  return opened_ ? ReadEveryMs : -1;
 }
 
 void Controllers::Open(int deviceIndex) {

@@ -38,6 +38,14 @@ class Controllers {
   // The key that falls due by `now`, 0 for none.
   WORD TakeDue(std::int64_t now);
 
+  // Reads the controllers, queueing their events, and looks for one plugged in or pulled out.
+  // SDL would otherwise do it every millisecond while one is plugged in, waking the game as
+  // often: the event loop calls it at the end of every wait instead.
+  void Read();
+  // How long a wait may last at most so that a press is seen within a game tick; negative when
+  // there are no controllers to read.
+  std::int64_t MsBetweenReads() const;
+
  private:
   struct Pad {
     SDL_GameController* Controller;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,12 @@ void ChooseSurfaceBacking() {
 }
 
 void (*saveOnDisplayLoss)() = nullptr;
+
+// Of two waits in ms, negative for ever, the one that ends first.
+std::int64_t EarlierOf(std::int64_t a, std::int64_t b) {
+  if (a < 0) return b;
+  return b < 0 ? a : std::min(a, b);
+}
 
 const char* NonEmpty(const char* error) {
   return *error != '\0' ? error : "the video driver gives no window surface";
@@ -206,17 +213,29 @@ class SdlWindowSystem : public TWindowSystem {
     SDL_UpdateWindowSurfaceRects(window_, areas, count);
   }
 
+  // SDL's queue, read without pumping the display.
+  bool TakeEvent(WsEvent& event) override {
+    SDL_Event e;
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      event = Translate(e);
+      return true;
+    }
+    return HeldButtonDue(event);
+  }
+
   bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) override {
     TendAudioDevice();
-    if (HeldButtonDue(event)) return true;
-    // A button held on a controller repeats on time, whatever else the loop waits for.
-    const std::int64_t held = controllers_->MsUntilDue(NowMs());
-    if (held >= 0 && (timeoutMs < 0 || held < timeoutMs)) timeoutMs = held;
+    if (TakeEvent(event)) return true;
+    // A button held on a controller repeats on time, whatever else the loop waits for, and the
+    // controllers are read at the end of every wait.
+    timeoutMs = EarlierOf(timeoutMs, controllers_->MsUntilDue(NowMs()));
+    timeoutMs = EarlierOf(timeoutMs, controllers_->MsBetweenReads());
     SDL_Event e;
     const int timeout =
         timeoutMs < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(timeoutMs, 1 << 30));
     const bool got = timeout < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeout) != 0;
-    if (!got) return HeldButtonDue(event);
+    controllers_->Read();
+    if (!got) return TakeEvent(event);
     event = Translate(e);
     return true;
   }

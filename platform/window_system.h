@@ -38,7 +38,11 @@ class TWindowSystem {
   // Puts what was drawn in `rects` (client coordinates) on the screen, all in one update. Of
   // more than MaxRects it puts up the rectangle that holds them all.
   virtual void Present(std::span<const TRect> rects) = 0;
-  // Waits up to timeoutMs (negative: for ever) for the next event; false when none came.
+  // Takes an event the window system already holds, without reading the display or waiting:
+  // no system call. False when it holds none.
+  virtual bool TakeEvent(WsEvent& event) = 0;
+  // Waits up to timeoutMs (negative: for ever) for the next event, reading the display; false
+  // when none came. With 0 it takes what the display has sent so far and does not wait.
   virtual bool WaitEvent(std::int64_t timeoutMs, WsEvent& event) = 0;
   virtual std::int64_t NowMs() = 0;
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
