@@ -45,8 +45,12 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-  server_ = SpawnProgram({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, {},
-                         &actions);
+  // -noreset: without it the server starts over whenever its last client leaves (an xdotool or
+  // import between two steps of a test), dropping what was set on the root window; a test's
+  // game should meet one server from its start to its end.
+  server_ = SpawnProgram(
+      {"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp", "-noreset"}, {},
+      &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   const std::string number = AwaitDisplayNumber(pipeFds[0]);
