@@ -252,6 +252,8 @@ void OpenOnThread() {
     }
   }
   opening.Device = device;
+  // SDL keeps its error message per thread and frees it only for threads it made itself.
+  SDL_TLSCleanup();
   opening.Done.store(true, std::memory_order_release);
 }
 
@@ -414,6 +416,7 @@ bool CloseWithin() {
   std::thread closing([device, subsystem, done] {
     if (device != 0) SDL_CloseAudioDevice(device);
     if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_TLSCleanup();  // as on the opening thread
     done->store(true, std::memory_order_release);
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CloseWaitMs);
