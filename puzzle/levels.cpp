@@ -61,29 +61,30 @@ constexpr LevelText Level2 = {
     "                        ",
 };
 
-// Level 3: three rooms joined in a loop round a solid core, with goals in the top-left room and
-// in the bottom room. Six boxes, but each goes a long way and the loop can be walked either way:
-// the player must see which box takes which goal, that two of them have to go round the far side
-// of the core, and in which order the bottom room's goals can be filled without shutting the
-// passage behind them. Harder than level 2 because few pushes are forced and most routes that look
-// shorter end with a box stuck against the core.
+// Level 3: six boxes in cramped rooms, and the way out of the keeper's corner is blocked by two
+// boxes side by side. The left one must be parked one square up against the wall and fetched last,
+// all the way to the far goal; the one beside the keeper goes onto the goal next to the start, and
+// the three goals of the bottom-right pocket fill in a set order: the far corner, then the doorway
+// goal above it, then the one beside it. Harder than level 2: the walls set the order, so pushing
+// the nearest box to the nearest goal ruins the level at once, and almost every hasty push in the
+// narrow middle jams a box.
 constexpr LevelText Level3 = {
     "                        ",
     "                        ",
-    "     #  ##              ",
-    "    # ##  #    ##       ",
-    "    # #    ####  ##     ",
-    "    #  B G  B      #    ",
-    "    #   BG#####    #    ",
-    "     # ########   #     ",
-    "     # ######## B# #    ",
-    "     # #########   #    ",
-    "     #G   ######  #     ",
-    "    #   B #####   #     ",
-    "    # K   ####   #      ",
-    "    #  G  B   G #       ",
-    "    # G # ######        ",
-    "     ### #              ",
+    "      ########          ",
+    "    #####  ###          ",
+    "    #     ####          ",
+    "    # #      #          ",
+    "    ####B ####          ",
+    "    # #   B G#######    ",
+    "    # #      ##  # #    ",
+    "    #  BB     #    #    ",
+    "    ##  #      G  ##    ",
+    "    #   #  B #   ###    ",
+    "    ##KG B #   G####    ",
+    "    ###### # GG #       ",
+    "        ####### #       ",
+    "        #########       ",
     "                        ",
     "                        ",
     "                        ",

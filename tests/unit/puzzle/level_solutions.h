@@ -17,9 +17,9 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "luuluuuulllLLdlluurDrdLululDDurrdLrrurrruLdllluurDDDldRuurruLdlluurDrdLulDrdLullllluurrDrd"
     "LrrrrrruuLLdlluLrdrruLdlluLrdrruLrrruulDDDrdLulDlllddlluuuuuurrrrDDrdLdlluuLrddrruuLLddddl"
     "luuuUddddrruuLrddlluUrruuLrrrrruLdllUdrruLuLDrdLLruuLLrrddlUruL",
-    // Level 3: 127 moves, 51 pushes (fewest pushes)
-    "rrrdRRRRlllluuulDDrdLulluuuuuuuRurrddLLulDDDDDDDDuuuuuuuruurDrdLLulDDDDuuurrrurrRRRRdrruLL"
-    "LLLLLulDrrrrrrrddDDrddlUUUUUruLLLLLLL",
+    // Level 3: 170 moves, 52 pushes (fewest pushes)
+    "ruuURurrddddLLrruRurrrddllUluRRRdrruulDrdLulDDrdLullulluuulldRurDldRRRRRdrruulDDlulllllulu"
+    "ulDrruRRlluulDDldRurDldRurDldRRRRRdrruulDrdLulDDllullluululDlddrUluRRRurDldRRRRR",
     // Level 4: 276 moves, 53 pushes (fewest pushes)
     "rruurrDullddrUluUddlluluRdddlUruuRlddrrrruuuRRRRRRlllllldddlluRdrUlldlluuruRDuRRRRRRllllll"
     "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
