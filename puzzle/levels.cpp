@@ -117,28 +117,29 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: eleven boxes set out in a chequer down the left of an open hall, eleven goals down its
-// right side, and one pillar among the goals. Every box can go many ways, so the player
-// must see which box takes which goal, fill the goals against the right wall from the far ends
-// inwards, and keep a lane open for the keeper behind each box. Harder than level 4: no wall
-// shows the order, the boxes block each other's ways, and the pillar among the goals splits the
-// right side in two.
+// Level 5: the hall is now two rooms. The boxes start on the left, and most of the goals lie in a
+// walled room on the right behind a one-square door in the partition. A box already stands in that
+// doorway and six more stand inside the goal room out of place, so the door must be cleared first,
+// the goal room sorted from its far corners inwards, and the two goals just inside the door filled
+// last, since a box on either of them seals the room. Harder than level 4: the room being filled is
+// already crowded when the keeper arrives, and no box can simply be hauled home; no order but the
+// right one finishes.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
     "                        ",
-    "      ##########        ",
-    "      #      GG##       ",
-    "     ##  BK G G###      ",
-    "     ## B B  G ###      ",
-    "     ##  B B  G###      ",
-    "     ## B B  G ###      ",
-    "      #  B B #G###      ",
-    "      # B B  G ###      ",
-    "      #     G G##       ",
-    "      ####### ###       ",
-    "      ###########       ",
-    "      #                 ",
+    "     #######            ",
+    "     ## G ##            ",
+    "     #   BK#######      ",
+    "     #  B  #######      ",
+    "     #   B ##  BG#      ",
+    "     # # B #GB G #      ",
+    "     #  G  BG  B #      ",
+    "     #     ##BG  #      ",
+    "     ##  ####G BG#      ",
+    "     ########B  G#      ",
+    "           ## G ##      ",
+    "            ######      ",
     "                        ",
     "                        ",
     "                        ",

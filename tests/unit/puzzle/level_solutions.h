@@ -25,9 +25,9 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
     "lldddrrrruuurrrrdrrrrruulUrdddllluuURRlldddlluRdrrrruululldDldRuuulDDldRlullllddldllluurru"
     "RRRRRR",
-    // Level 5: 161 moves, 56 pushes (fewest pushes)
-    "rrdddddldlluRRdrrruuulldDldRRlllllluurDldRRRRuruulDldRRlllUrruUddlllluurRllddrrURRRRurDlll"
-    "lldlluRRRRRlllURRRRllUdlUdllURRRRlUdllURRRRlllldlluRRRRluRRRllldlluRRRR",
+    // Level 5: 136 moves, 36 pushes (fewest pushes)
+    "ddddRRRluRldlllluRdrrrruurRdrddlDldRlulUrdddlUrruruuulDDldRuuuulldRDDDDuulUruLdllllluuluur"
+    "DrrdDldRRRRurDlllluuulDDldRRRlluuulDDrruuuLdlU",
     // Level 6: 284 moves, 57 pushes (fewest pushes)
     "rrddlddllluurDldRRluuRRluurrdDldRuuulDldRRlllluRRRRRllllluRRlldlluRRdrrrruuRlddlluRdrruulD"
     "rrUlldlluRRRlllddlluuRDDDDuuuuRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdR"
