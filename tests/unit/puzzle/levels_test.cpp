@@ -11,6 +11,7 @@
 
 #include "tests/unit/puzzle/level_solutions.h"
 #include "tests/unit/puzzle/puzzle_fixture.h"
+#include "tests/unit/puzzle/small_room.h"
 #include "tools/levelcheck/level_check.h"
 #include "tools/levelcheck/level_text.h"
 #include "tools/levelcheck/solver.h"
@@ -91,17 +92,7 @@ TEST_P(BuiltInLevel, StoredSolutionSolvesItWithItsLastPush) {
 INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Range(0, LevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
-// A small room that keeps every rule; each case below breaks it in one way.
-constexpr LevelText GoodRoom = {
-    "                        ", "                        ", "   #######              ",
-    "   #  G  #              ", "   # B# K#              ", "   #     #              ",
-    "   #######              ", "                        ", "                        ",
-    "                        ", "                        ", "                        ",
-    "                        ", "                        ", "                        ",
-    "                        ", "                        ", "                        ",
-    "                        ",
-};
-
+// GoodRoom broken in one way by each case below.
 struct BrokenRoom {
   const char* Name;
   std::vector<std::pair<Square, CellCode>> Changes;

@@ -5,20 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "puzzle/levels.h"
+#include "tests/unit/puzzle/small_room.h"
 #include "tools/levelcheck/solver.h"
 
 namespace {
-
-// One box beside a pillar, its goal above the pillar: the box goes up, then right.
-constexpr LevelText PillarRoom = {
-    "                        ", "                        ", "   #######              ",
-    "   #  G  #              ", "   # B# K#              ", "   #     #              ",
-    "   #######              ", "                        ", "                        ",
-    "                        ", "                        ", "                        ",
-    "                        ", "                        ", "                        ",
-    "                        ", "                        ", "                        ",
-    "                        ",
-};
 
 // Two boxes go up onto the top row and along it into a bay of two goals, which fills from its
 // far end: the box that takes the near goal first shuts the far one.
@@ -33,7 +23,7 @@ constexpr LevelText BayRoom = {
 };
 
 TEST(FatalAlongLine, CountsThePushesThatLeaveNoSolution) {
-  const Board board = BoardFromText(PillarRoom);
+  const Board board = BoardFromText(GoodRoom);
   const levelcheck::SolveResult result = levelcheck::Solve(board);
   ASSERT_EQ(result.Outcome, levelcheck::SolveOutcome::Solved);
   const levelcheck::FatalCount count = levelcheck::FatalAlongLine(board, result.Moves);
@@ -63,7 +53,7 @@ TEST(FatalAlongLine, FindsNoFatalPushWhereEveryPushCanBeTakenBack) {
 }
 
 TEST(FinishedPlayouts, FinishWhenTheOrderIsFreeAndHalfTheTimeWhenItIsForced) {
-  EXPECT_EQ(levelcheck::FinishedPlayouts(BoardFromText(PillarRoom), 300, 1), 300);
+  EXPECT_EQ(levelcheck::FinishedPlayouts(BoardFromText(GoodRoom), 300, 1), 300);
   // The first box draws the near or the far goal of the bay alike; only the far one lets the
   // second box in.
   const int finished = levelcheck::FinishedPlayouts(BoardFromText(BayRoom), 3000, 7);
@@ -78,7 +68,7 @@ TEST(FinishedPlayouts, RepeatWithTheirSeed) {
 }
 
 TEST(GreedyPlacements, TakesTheNearestGoalAndShutsTheBay) {
-  EXPECT_EQ(levelcheck::GreedyPlacements(BoardFromText(PillarRoom)), 1);
+  EXPECT_EQ(levelcheck::GreedyPlacements(BoardFromText(GoodRoom)), 1);
   // The nearer goal of the bay is the near end, after which the far end cannot be reached.
   EXPECT_EQ(levelcheck::GreedyPlacements(BoardFromText(BayRoom)), 1);
 }
