@@ -44,14 +44,7 @@ TEST_P(CommandFolder, PlaysTheSoundsOfTheTreeTheGameStandsIn) {
               {"HOME=" + (scratch / "home").string(), "XDG_DATA_HOME", "SDL_AUDIODRIVER=disk",
                "SDL_DISKAUDIOFILE=" + recording.string()},
               {}, command.string());
-  CurrentLevel = 0;
-  ResetGame();
-  ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
-  ExpectOneStep(x, 112, 84);
-  EXPECT_TRUE(AwaitHeard(recording, step, [&] { return x.GameRunning(); }))
-      << "the step was not the tree's hod.wav";
-  x.Keys({"Escape"});
-  EXPECT_EQ(x.WaitForExit(10), 0);
+  EXPECT_EQ(StepHeardThenEscape(x, recording, step), 0);
   EXPECT_TRUE(fs::exists(scratch / "home/.local/share/pelmar/ur.dat"));
   EXPECT_TRUE(fs::is_empty(scratch / "start"));
 }

@@ -61,14 +61,7 @@ TEST_F(InstalledGame, PlaysTheInstalledSoundsAndKeepsTheProgressUnderHome) {
   const Samples step = DecodeCue(muzik / "hod.wav");
   XSession x(1024, 768);
   Start(x, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording.string()});
-  CurrentLevel = 0;
-  ResetGame();
-  ASSERT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
-  ExpectOneStep(x, 112, 84);
-  EXPECT_TRUE(AwaitHeard(recording, step, [&] { return x.GameRunning(); }))
-      << "the step was not the tree's hod.wav";
-  x.Keys({"Escape"});
-  ASSERT_EQ(x.WaitForExit(10), 0);
+  ASSERT_EQ(StepHeardThenEscape(x, recording, step), 0);
   EXPECT_EQ(Bytes(home_ / ".local/share/pelmar/ur.dat"), (std::vector<char>{0, 0, 0, 0}));
   EXPECT_TRUE(fs::is_empty(start_)) << "the folder it was started in is left alone";
 }

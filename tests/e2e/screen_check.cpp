@@ -87,3 +87,15 @@ void ExpectOneStep(XSession& x, int left, int top, bool margins) {
   x.Keys({key});
   EXPECT_EQ(AwaitFrame(x, left, top, margins), 0) << "the keeper one square on after " << key;
 }
+
+int StepHeardThenEscape(XSession& x, const std::filesystem::path& recording,
+                        const disk_audio::Samples& step) {
+  CurrentLevel = 0;
+  ResetGame();
+  EXPECT_EQ(AwaitFrame(x, 112, 84), 0) << "level 1 at (112, 84) among the bricks";
+  ExpectOneStep(x, 112, 84);
+  EXPECT_TRUE(disk_audio::AwaitHeard(recording, step, [&] { return x.GameRunning(); }))
+      << "the step was not the tree's hod.wav";
+  x.Keys({"Escape"});
+  return x.WaitForExit(10);
+}

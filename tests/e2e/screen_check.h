@@ -2,10 +2,12 @@
 // What the player should see, drawn headless, and the comparison with what the screen shows.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "tests/e2e/x_session.h"
+#include "tests/unit/support/disk_audio.h"
 #include "tools/pictures/builtin_pictures.h"
 
 // The built-in pictures, loaded once.
@@ -33,3 +35,8 @@ std::string WalkOneStep();
 // Walks the keeper one step with a real key press and expects the screen to show it at
 // (left, top).
 void ExpectOneStep(XSession& x, int left, int top, bool margins = true);
+
+// On level 1 as the game starts: one step, seen on the screen at (112, 84) and `step` heard whole
+// in the disk driver's `recording`, then Escape and the game's exit code.
+int StepHeardThenEscape(XSession& x, const std::filesystem::path& recording,
+                        const disk_audio::Samples& step);
