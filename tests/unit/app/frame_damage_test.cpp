@@ -271,15 +271,19 @@ class DamageRun {
   std::vector<TickRecord>& records_;
 };
 
-class FrameDamageRun : public testing::TestWithParam<DamageCase> {
+// The whole game on SDL's dummy video, in a scratch folder of its own.
+template <typename Case>
+class DummyGameRun : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     // No sound device: each solved level's cue would hold the run for its length.
     setenv("SDL_AUDIODRIVER", "none", 1);
   }
-  ScratchFolder folder_{"pelmar-damage"};
+  ScratchFolder folder_{"pelmar-frames"};
 };
+
+using FrameDamageRun = DummyGameRun<DamageCase>;
 
 TEST_P(FrameDamageRun, EveryTickShowsTheFullRecipesFrame) {
   std::vector<TickRecord> full;
@@ -333,14 +337,7 @@ void PrintTo(const SpoiltCase& c, std::ostream* os) {
   *os << c.Name;
 }
 
-class FrameCheckRun : public testing::TestWithParam<SpoiltCase> {
- protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "none", 1);
-  }
-  ScratchFolder folder_{"pelmar-check"};
-};
+using FrameCheckRun = DummyGameRun<SpoiltCase>;
 
 TEST_P(FrameCheckRun, NamesTheFirstWrongPixelAndEndsTheGame) {
   GameBoxCheck.On = true;
