@@ -61,30 +61,33 @@ constexpr LevelText Level2 = {
     "                        ",
 };
 
-// Level 3: six boxes in cramped rooms, and the way out of the keeper's corner is blocked by two
-// boxes side by side. The left one must be parked one square up against the wall and fetched last,
-// all the way to the far goal; the one beside the keeper goes onto the goal next to the start, and
-// the three goals of the bottom-right pocket fill in a set order: the far corner, then the doorway
-// goal above it, then the one beside it. Harder than level 2: the walls set the order, so pushing
-// the nearest box to the nearest goal ruins the level at once, and almost every hasty push in the
-// narrow middle jams a box.
+// Level 3: the keeper's room has one goal, and the box in its doorway is the only box that can
+// ever reach it, for the pillar above the doorway leaves no square to push a box down from. So
+// that box must not be pushed out of the room: the keeper goes round by the narrow back passage,
+// lifts the box at its top out of the way and pushes the doorway box down from above. The pack
+// of boxes in the upper room leaves it only along the middle row, through the one-square door; a
+// box pushed onto the top row is lost, and one on the bottom row can be lifted back only at the
+// back passage's top, so the boxes pass through that one square in turn: the far end of the
+// pocket first, the two goals at the door last. Harder than level 2: the push that seems to open
+// the keeper's room ruins the level, and the boxes are sorted through a single square instead of
+// walked round pillars.
 constexpr LevelText Level3 = {
     "                        ",
     "                        ",
-    "      ########          ",
-    "    #####  ###          ",
-    "    #     ####          ",
-    "    # #      #          ",
-    "    ####B ####          ",
-    "    # #   B G#######    ",
-    "    # #      ##  # #    ",
-    "    #  BB     #    #    ",
-    "    ##  #      G  ##    ",
-    "    #   #  B #   ###    ",
-    "    ##KG B #   G####    ",
-    "    ###### # GG #       ",
-    "        ####### #       ",
-    "        #########       ",
+    "    ################    ",
+    "    #        #     #    ",
+    "    # ##BB   GG   G#    ",
+    "    #    BB  #B    #    ",
+    "    ## ### ###     #    ",
+    "    ## ### ####   ##    ",
+    "    ## ### # ## ####    ",
+    "    ##B### #  # #       ",
+    "    #    # #  #G#       ",
+    "    #    # #  #G#       ",
+    "    # K    #  ###       ",
+    "    #    ###            ",
+    "    #G   #              ",
+    "    ######              ",
     "                        ",
     "                        ",
     "                        ",

@@ -17,9 +17,10 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "luuluuuulllLLdlluurDrdLululDDurrdLrrurrruLdllluurDDDldRuurruLdlluurDrdLulDrdLullllluurrDrd"
     "LrrrrrruuLLdlluLrdrruLdlluLrdrruLrrruulDDDrdLulDlllddlluuuuuurrrrDDrdLdlluuLrddrruuLLddddl"
     "luuuUddddrruuLrddlluUrruuLrrrrruLdllUdrruLuLDrdLLruuLLrrddlUruL",
-    // Level 3: 170 moves, 52 pushes (fewest pushes)
-    "ruuURurrddddLLrruRurrrddllUluRRRdrruulDrdLulDDrdLullulluuulldRurDldRRRRRdrruulDDlulllllulu"
-    "ulDrruRRlluulDDldRurDldRurDldRRRRRdrruulDrdLulDDllullluululDlddrUluRRRurDldRRRRR",
+    // Level 3: 253 moves, 55 pushes (fewest pushes)
+    "rrrruuuuuuUruullllllddrdddDDDDDrdLuuuuuuuuurrRlllluurrrrDRRllullllddrdddddrrddrruuuuuuUruu"
+    "llllllddrrrRuurrdRRRurDDDDDDDuuuuuullllulldRRlldllldddddrrddrruuuuuuUruRRRurDDDDDDuuuuulll"
+    "lulldRRRRRRRRllllllllulDulllddrrRRllldddddrrddrruuuuuuUluRRRRRurrdLLrddlU",
     // Level 4: 276 moves, 53 pushes (fewest pushes)
     "rruurrDullddrUluUddlluluRdddlUruuRlddrrrruuuRRRRRRlllllldddlluRdrUlldlluuruRDuRRRRRRllllll"
     "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
