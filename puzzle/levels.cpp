@@ -149,11 +149,13 @@ constexpr LevelText Level5 = {
     "                        ",
 };
 
-// Level 6: sixteen boxes packed round the keeper in a round hall of pillars, sixteen goals along
-// its top and right walls and two below. The boxes stand so close that most first pushes jam them,
-// so the player must open a way out of the pack, send the boxes for the top row round the pillars
-// in the right order and leave the goals in the bends for last. The hardest: the most boxes, the
-// least free floor and the most pushes of the six.
+// Level 6: sixteen boxes packed round the keeper in a round hall of pillars, the goals along its
+// top and right walls and one at the foot. The boxes stand so close that many first pushes jam
+// them, so the player must open a way out of the pack and see that the goals low on the right and
+// at the foot all fill through the narrow way past the bottom pillar: the deepest go first, the
+// far bend at the foot before all, or a box stands in the way of the rest. Only then the boxes for
+// the top row go round the top pillars in the right order, the corner goals last. The hardest: the
+// most boxes, the least free floor, the most pushes and the most pushes that ruin it.
 constexpr LevelText Level6 = {
     "                        ",
     "                        ",
@@ -165,10 +167,10 @@ constexpr LevelText Level6 = {
     "      # B#BBB#GG#       ",
     "      # B B B BG#       ",
     "      # B BK    #       ",
-    "      #   B BG G#       ",
-    "      #    B  G##       ",
-    "       #  B#  G#        ",
-    "        # G G #         ",
+    "      #   BBBG G#       ",
+    "      #       G##       ",
+    "       #  B# GG#        ",
+    "        #   G #         ",
     "        #######         ",
     "                        ",
     "                        ",

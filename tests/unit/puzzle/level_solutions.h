@@ -29,10 +29,10 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     // Level 5: 136 moves, 36 pushes (fewest pushes)
     "ddddRRRluRldlllluRdrrrruurRdrddlDldRlulUrdddlUrruruuulDDldRuuuulldRDDDDuulUruLdllllluuluur"
     "DrrdDldRRRRurDlllluuulDDldRRRlluuulDDrruuuLdlU",
-    // Level 6: 284 moves, 57 pushes (fewest pushes)
-    "rrddlddllluurDldRRluuRRluurrdDldRuuulDldRRlllluRRRRRllllluRRlldlluRRdrrrruuRlddlluRdrruulD"
-    "rrUlldlluRRRlllddlluuRDDDDuuuuRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdR"
-    "lulldldddrrrruUddlluRldlluRdrruUrUdlddrUldlluRdrruUddlllluuururrRllldlddrrdrruuUdlUrdddlUr"
-    "uulLrrddlUdlUU",
+    // Level 6: 288 moves, 60 pushes (fewest pushes)
+    "rrddlllDldRRlluuuuRDldRRRdrruulDldRlulluuRDldRRRlluRRRllllllluRRdrrrruuRlddlluRdrruulDDDll"
+    "lluuRRRdrruulDrrUlldlluRRRllldlluRRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuuru"
+    "rrdRlulldldddrrrruUddlluRldlluRdrruUrUdlddrUldlluRdrruUddlllluuururrRllldlddrrdrruuUdlUrdd"
+    "dlUruulLrrddlUdlUU",
 };
 // clang-format on
