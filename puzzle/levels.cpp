@@ -152,10 +152,11 @@ constexpr LevelText Level5 = {
 // Level 6: sixteen boxes packed round the keeper in a round hall of pillars, the goals along its
 // top and right walls and one at the foot. The boxes stand so close that many first pushes jam
 // them, so the player must open a way out of the pack and see that the goals low on the right and
-// at the foot all fill through the narrow way past the bottom pillar: the deepest go first, the
-// far bend at the foot before all, or a box stands in the way of the rest. Only then the boxes for
-// the top row go round the top pillars in the right order, the corner goals last. The hardest: the
-// most boxes, the least free floor, the most pushes and the most pushes that ruin it.
+// at the foot all fill through the narrow way past the bottom pillar, beside an empty corner that
+// keeps any box pushed into it: the deepest go first, the far bend at the foot before all, or a
+// box stands in the way of the rest. Only then the boxes for the top row go round the top pillars
+// in the right order, the corner goals last. The hardest: the most boxes, the least free floor,
+// the most pushes and the most pushes that ruin it.
 constexpr LevelText Level6 = {
     "                        ",
     "                        ",
@@ -168,8 +169,8 @@ constexpr LevelText Level6 = {
     "      # B B B BG#       ",
     "      # B BK    #       ",
     "      #   BBBG G#       ",
-    "      #       G##       ",
-    "       #  B# GG#        ",
+    "      #      GG##       ",
+    "       #  B# G #        ",
     "        #   G #         ",
     "        #######         ",
     "                        ",

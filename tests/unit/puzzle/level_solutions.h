@@ -29,10 +29,10 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     // Level 5: 136 moves, 36 pushes (fewest pushes)
     "ddddRRRluRldlllluRdrrrruurRdrddlDldRlulUrdddlUrruruuulDDldRuuuulldRDDDDuulUruLdllllluuluur"
     "DrrdDldRRRRurDlllluuulDDldRRRlluuulDDrruuuLdlU",
-    // Level 6: 288 moves, 60 pushes (fewest pushes)
-    "rrddlllDldRRlluuuuRDldRRRdrruulDldRlulluuRDldRRRlluRRRllllllluRRdrrrruuRlddlluRdrruulDDDll"
-    "lluuRRRdrruulDrrUlldlluRRRllldlluRRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuuru"
-    "rrdRlulldldddrrrruUddlluRldlluRdrruUrUdlddrUldlluRdrruUddlllluuururrRllldlddrrdrruuUdlUrdd"
-    "dlUruulLrrddlUdlUU",
+    // Level 6: 282 moves, 58 pushes (fewest pushes)
+    "rrddlllDldRRlluuuuRDldRRRdrruulDllluuRDldRRRlluRRRllllllluRRdrrrruuRlddlluRdrruulDDlllluRR"
+    "RdrruulDrrUlldlluRRRllldlluRRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdRlu"
+    "lldldddrrrruUddlluRldlluRdrruUrUdlddrUldlluRdrruUddlllluuururrRllldlddrrdrruuUdlUrdddlUruu"
+    "lLrrddlUdlUU",
 };
 // clang-format on
