@@ -120,29 +120,30 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: the hall is now two rooms. The boxes start on the left, and most of the goals lie in a
-// walled room on the right behind a one-square door in the partition. A box already stands in that
-// doorway and six more stand inside the goal room out of place, so the door must be cleared first,
-// the goal room sorted from its far corners inwards, and the two goals just inside the door filled
-// last, since a box on either of them seals the room. Harder than level 4: the room being filled is
-// already crowded when the keeper arrives, and no box can simply be hauled home; no order but the
-// right one finishes.
+// Level 5: two rooms again, but the right-hand one is a lattice of pillars that already holds
+// seven boxes, none on its goals, and the only way in is a one-square door whose inner square is
+// itself a goal. A box on that square shuts the keeper out, so it is filled last; before that
+// the lattice must be sorted from its bottom right corner upwards, each box worked round the
+// pillars to its goal, while two boxes from the left come in through the door one at a time and
+// two others fill the left room's own goals. Harder than level 4: the room being filled is
+// crowded from the first move, between the pillars almost every push jams a box against a wall
+// or another box, and the goal at the door seals the room if it is filled early.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
     "                        ",
     "     #######            ",
-    "     ## G ##            ",
-    "     #   BK#######      ",
-    "     #  B  #######      ",
-    "     #   B ##  BG#      ",
-    "     # # B #GB G #      ",
-    "     #  G  BG  B #      ",
-    "     #     ##BG  #      ",
-    "     ##  ####G BG#      ",
-    "     ########B  G#      ",
-    "           ## G ##      ",
-    "            ######      ",
+    "     #     ##           ",
+    "     # # BK#######      ",
+    "     #      G G  #      ",
+    "     # B# ## BGBB#      ",
+    "     ##G  ##B# # #      ",
+    "      # #B #G   G#      ",
+    "      # G  ##B#B #      ",
+    "      ## # # GGBG#      ",
+    "      ## B # # #G#      ",
+    "       #  ########      ",
+    "       #####            ",
     "                        ",
     "                        ",
     "                        ",

@@ -26,9 +26,10 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
     "lldddrrrruuurrrrdrrrrruulUrdddllluuURRlldddlluRdrrrruululldDldRuuulDDldRlullllddldllluurru"
     "RRRRRR",
-    // Level 5: 136 moves, 36 pushes (fewest pushes)
-    "ddddRRRluRldlllluRdrrrruurRdrddlDldRlulUrdddlUrruruuulDDldRuuuulldRDDDDuulUruLdllllluuluur"
-    "DrrdDldRRRRurDlllluuulDDldRRRlluuulDDrruuuLdlU",
+    // Level 5: 196 moves, 34 pushes (fewest pushes)
+    "dlddllddrrrddLdlUrruullluurruurrrrrdddrrddLruulllDuruuulldDuurrrrDDDDDuulluuulllllluRdrrrr"
+    "rrrdddddlUruuuulldddRluuurrddDDluluuRurDDullulldRlullluurDldRRRRllllddllddrrrddllUdrruulUU"
+    "UUllDuruurDldRRR",
     // Level 6: 282 moves, 58 pushes (fewest pushes)
     "rrddlllDldRRlluuuuRDldRRRdrruulDllluuRDldRRRlluRRRllllllluRRdrrrruuRlddlluRdrruulDDlllluRR"
     "RdrruulDrrUlldlluRRRllldlluRRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdRlu"
