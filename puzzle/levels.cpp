@@ -120,30 +120,30 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: two rooms again, but the right-hand one is a lattice of pillars that already holds
-// seven boxes, none on its goals, and the only way in is a one-square door whose inner square is
-// itself a goal. A box on that square shuts the keeper out, so it is filled last; before that
-// the lattice must be sorted from its bottom right corner upwards, each box worked round the
-// pillars to its goal, while two boxes from the left come in through the door one at a time and
-// two others fill the left room's own goals. Harder than level 4: the room being filled is
-// crowded from the first move, between the pillars almost every push jams a box against a wall
-// or another box, and the goal at the door seals the room if it is filled early.
+// Level 5: the two rooms are joined by a single door, and a box already stands in it. Five boxes
+// start out of place among the goals of the right-hand room, so the door box goes in first and
+// that room is sorted before anything else can pass; only then do the left room's boxes go through,
+// one at a time. Round the keeper's start three boxes crowd two goals, and the goal in the nook
+// beside the door is filled from there last but one. Nearly every square off the boxes' paths is a
+// corner or runs along a wall without a goal, so most pushes a player tries there jam a box for
+// good. Harder than level 4: a door where level 4 had a corridor, a goal room already crowded
+// before the first box arrives, and far fewer pushes that can be taken back.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
     "                        ",
-    "     #######            ",
-    "     #     ##           ",
-    "     # # BK#######      ",
-    "     #      G G  #      ",
-    "     # B# ## BGBB#      ",
-    "     ##G  ##B# # #      ",
-    "      # #B #G   G#      ",
-    "      # G  ##B#B #      ",
-    "      ## # # GGBG#      ",
-    "      ## B # # #G#      ",
-    "       #  ########      ",
-    "       #####            ",
+    "     ########           ",
+    "     ##GB ####          ",
+    "     # BGBK###          ",
+    "     #     #######      ",
+    "     #  B  ##  G #      ",
+    "     ### #G#GB GG#      ",
+    "     #     B  B B#      ",
+    "     #   B  #    #      ",
+    "     #   ####G GB#      ",
+    "     ########B GG#      ",
+    "          ###   ##      ",
+    "            ######      ",
     "                        ",
     "                        ",
     "                        ",

@@ -26,10 +26,9 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
     "lldddrrrruuurrrrdrrrrruulUrdddllluuURRlldddlluRdrrrruululldDldRuuulDDldRlullllddldllluurru"
     "RRRRRR",
-    // Level 5: 196 moves, 34 pushes (fewest pushes)
-    "dlddllddrrrddLdlUrruullluurruurrrrrdddrrddLruulllDuruuulldDuurrrrDDDDDuulluuulllllluRdrrrr"
-    "rrrdddddlUruuuulldddRluuurrddDDluluuRurDDullulldRlullluurDldRRRRllllddllddrrrddllUdrruulUU"
-    "UUllDuruurDldRRR",
+    // Level 5: 163 moves, 43 pushes (fewest pushes)
+    "dddddLullddrUrruRRllldlluRRdrruruRurrdddldddlUrruurDuUldllURdrUlULdlldlluRRRRurDDDrddlluRu"
+    "uluuuRlddllluululDDurrddldlluRRRRRRurDldRurDllullluuuuLuLDDldRRurDlllluuR",
     // Level 6: 282 moves, 58 pushes (fewest pushes)
     "rrddlllDldRRlluuuuRDldRRRdrruulDllluuRDldRRRlluRRRllllllluRRdrrrruuRlddlluRdrruulDDlllluRR"
     "RdrruulDrrUlldlluRRRllldlluRRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdRlu"
