@@ -120,30 +120,32 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: the two rooms are joined by a single door, and a box already stands in it. Five boxes
-// start out of place among the goals of the right-hand room, so the door box goes in first and
-// that room is sorted before anything else can pass; only then do the left room's boxes go through,
-// one at a time. Round the keeper's start three boxes crowd two goals, and the goal in the nook
-// beside the door is filled from there last but one. Nearly every square off the boxes' paths is a
-// corner or runs along a wall without a goal, so most pushes a player tries there jam a box for
-// good. Harder than level 4: a door where level 4 had a corridor, a goal room already crowded
-// before the first box arrives, and far fewer pushes that can be taken back.
+// Level 5: two rooms joined by a one-square door halfway down the wall between them. Five of the
+// left room's boxes must go through it, and every box that comes through lands in the lane
+// straight behind the door, whose goals block the way into the rest of the room if they are
+// filled early: the right room fills from its far corners first, some boxes pushed past their
+// goals and brought round the pillars from the other side, and the goal in the lane takes the
+// very last box. In the left room the boxes stand in each other's way to the door, so the one by
+// the bottom nook goes into it first and the others leave in an order that keeps the way to the
+// door open while the right room is still ready for them. Harder than level 4: more boxes cross,
+// each room's order depends on the other, and a box brought in at the wrong moment blocks the
+// lane or seals a corner.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
     "                        ",
-    "     ########           ",
-    "     ##GB ####          ",
-    "     # BGBK###          ",
-    "     #     #######      ",
-    "     #  B  ##  G #      ",
-    "     ### #G#GB GG#      ",
-    "     #     B  B B#      ",
-    "     #   B  #    #      ",
-    "     #   ####G GB#      ",
-    "     ########B GG#      ",
-    "          ###   ##      ",
-    "            ######      ",
+    "      ######            ",
+    "     ##    #######      ",
+    "     #  #BK# G G #      ",
+    "     #  #  #  #BG#      ",
+    "     ## #BB#GBBG #      ",
+    "     ## B     G G#      ",
+    "      # #BB## B  #      ",
+    "      #    ##G#B #      ",
+    "      ###G##G  G #      ",
+    "      #    #######      ",
+    "      #### #            ",
+    "      ######            ",
     "                        ",
     "                        ",
     "                        ",

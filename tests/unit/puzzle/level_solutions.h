@@ -26,9 +26,10 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "ldlluRdddlUUrrrurrrrrrdrrrruUddlluRldlluRRlllllllldllddrrrruUdldllluurrurRRRRRlllllldlluRR"
     "lldddrrrruuurrrrdrrrrruulUrdddllluuURRlldddlluRdrrrruululldDldRuuulDDldRlullllddldllluurru"
     "RRRRRR",
-    // Level 5: 163 moves, 43 pushes (fewest pushes)
-    "dddddLullddrUrruRRllldlluRRdrruruRurrdddldddlUrruurDuUldllURdrUlULdlldlluRRRRurDDDrddlluRu"
-    "uluuuRlddllluululDDurrddldlluRRRRRRurDldRurDllullluuuuLuLDDldRRurDlllluuR",
+    // Level 5: 232 moves, 49 pushes (fewest pushes)
+    "ulllddddRRDDuuRRRuururrrddddddllluuRRllddrrruUluuruulllldddRdrrrUldlluRdrruUddlluRllUldlll"
+    "ddrUluRRRurDDDurrrddllLuurrDullulllllluuuurrrddDuuulllddddrrRRRurDDullluulDrdrrrrruUddllll"
+    "ldldlluurRRRRurRddlUruLUddllluuuulDDDrddldlluurRRRRR",
     // Level 6: 282 moves, 58 pushes (fewest pushes)
     "rrddlllDldRRlluuuuRDldRRRdrruulDllluuRDldRRRlluRRRllllllluRRdrrrruuRlddlluRdrruulDDlllluRR"
     "RdrruulDrrUlldlluRRRllldlluRRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdRlu"
