@@ -93,26 +93,32 @@ constexpr LevelText Level3 = {
     "                        ",
 };
 
-// Level 4: eleven boxes in two rooms joined by one corridor, with most goals in the right-hand
-// room. The corridor is the keeper's only way across, so boxes cross it one by one and the right
-// room fills from its far side; the left room's own goals must wait until its boxes for the right
-// room have left, and a box left in the corridor cuts the rooms apart. Harder than level 3: twice
-// the boxes of level 3 in less room, and every crossing must be planned.
+// Level 4: eleven boxes in two rooms joined by one short corridor, with most goals in the right
+// hand room. The corridor is the keeper's only way across, so boxes cross it one by one and the
+// right room fills from its far side. The goal just below the corridor's mouth looks like one to
+// fill at the end, but nothing can be pushed down into it from the corridor: its box has to go
+// on into the right room, down to the bottom row and be pushed back along it from the far side,
+// one push short of the dead corner beyond, so it must be placed early, while the bottom row is
+// still empty. The goal at the mouth itself still takes the last box. Five of the left room's
+// boxes must leave and only two of its goals stay, so the box beside each left goal has to leave
+// before that goal is filled, and a box left in the corridor cuts the rooms apart. Harder than
+// level 3: twice the boxes in less room, every crossing must be planned, and the goal right
+// under the corridor's mouth has to be filled early, from the wrong side.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
     "                        ",
     "                        ",
-    "             #######    ",
-    "             # G G #    ",
-    "       #     # BB G#    ",
-    "   #### ######B #B #    ",
+    "             ######     ",
+    "             # G G##    ",
+    "             # BB G#    ",
+    "   ###########B #B #    ",
     "   #GB    B   G GG #    ",
-    "   # B B# ###  GG  #    ",
-    "   #  #G  ##########    ",
+    "   # B B# ## G GG  #    ",
+    "   #  #    #########    ",
     "   #B   BB##            ",
     "   # K   G #            ",
-    "    #######             ",
+    "   #########            ",
     "                        ",
     "                        ",
     "                        ",
