@@ -93,9 +93,9 @@ constexpr LevelText Level3 = {
     "                        ",
 };
 
-// Level 4: eleven boxes in two rooms joined by one short corridor, with most goals in the right
-// hand room. The corridor is the keeper's only way across, so boxes cross it one by one and the
-// right room fills from its far side. The goal just below the corridor's mouth looks like one to
+// Level 4: eleven boxes in two rooms joined by one short corridor, most goals in the right room.
+// The corridor is the keeper's only way across, so boxes cross it one by one and the right room
+// fills from its far side. The goal just below the corridor's mouth looks like one to
 // fill at the end, but nothing can be pushed down into it from the corridor: its box has to go
 // on into the right room, down to the bottom row and be pushed back along it from the far side,
 // one push short of the dead corner beyond, so it must be placed early, while the bottom row is
