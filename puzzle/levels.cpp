@@ -133,9 +133,9 @@ constexpr LevelText Level4 = {
 // goals and brought round the pillars from the other side, and the goal in the lane takes the
 // very last box. In the left room the boxes stand in each other's way to the door, so the one by
 // the bottom nook goes into it first and the others leave in an order that keeps the way to the
-// door open while the right room is still ready for them. Harder than level 4: more boxes cross,
-// each room's order depends on the other, and a box brought in at the wrong moment blocks the
-// lane or seals a corner.
+// door open while the right room is still ready for them. Harder than level 4: the boxes cross a
+// door, not a corridor where they can wait, each room's order depends on the other, and a box
+// brought in at the wrong moment blocks the lane or seals a corner.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
