@@ -95,15 +95,15 @@ constexpr LevelText Level3 = {
 
 // Level 4: eleven boxes in two rooms joined by one short corridor, most goals in the right room.
 // The corridor is the keeper's only way across, so boxes cross it one by one and the right room
-// fills from its far side. The goal just below the corridor's mouth looks like one to
-// fill at the end, but nothing can be pushed down into it from the corridor: its box has to go
-// on into the right room, down to the bottom row and be pushed back along it from the far side,
-// one push short of the dead corner beyond, so it must be placed early, while the bottom row is
-// still empty. The goal at the mouth itself still takes the last box. Five of the left room's
-// boxes must leave and only two of its goals stay, so the box beside each left goal has to leave
-// before that goal is filled, and a box left in the corridor cuts the rooms apart. Harder than
-// level 3: twice the boxes in less room, every crossing must be planned, and the goal right
-// under the corridor's mouth has to be filled early, from the wrong side.
+// fills from its far side. The goal just below the corridor's mouth looks like one to fill at the
+// end, but nothing can be pushed down into it from the corridor: its box has to go on into the
+// right room, down to the bottom row and be pushed back along it from the far side, one push short
+// of the dead corner beyond, so it must be placed early, while the bottom row is still empty. The
+// goal at the mouth itself still takes the last box. Five of the left room's boxes must leave and
+// only two of its goals stay, so the box beside each left goal has to leave before that goal is
+// filled, and a box left in the corridor cuts the rooms apart. Harder than level 3: twice the boxes
+// in less room, every crossing must be planned, and the goal right under the corridor's mouth has
+// to be filled early, from the wrong side.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
@@ -164,8 +164,8 @@ constexpr LevelText Level5 = {
 // at the foot all fill through the narrow way past the bottom pillar, beside an empty corner that
 // keeps any box pushed into it: the deepest go first, the far bend at the foot before all, or a
 // box stands in the way of the rest. Only then the boxes for the top row go round the top pillars
-// in the right order, the corner goals last. The hardest: the most boxes, the least free floor,
-// the most pushes and the most pushes that ruin it.
+// in the right order, the corner goals last. The hardest: the most boxes, the least free floor
+// and the most pushes that ruin it.
 constexpr LevelText Level6 = {
     "                        ",
     "                        ",
