@@ -94,16 +94,14 @@ constexpr LevelText Level3 = {
 };
 
 // Level 4: eleven boxes in two rooms joined by one short corridor, most goals in the right room.
-// The corridor is the keeper's only way across, so boxes cross it one by one and the right room
-// fills from its far side. The goal just below the corridor's mouth looks like one to fill at the
-// end, but nothing can be pushed down into it from the corridor: its box has to go on into the
-// right room, down to the bottom row and be pushed back along it from the far side, one push short
-// of the dead corner beyond, so it must be placed early, while the bottom row is still empty. The
-// goal at the mouth itself still takes the last box. Five of the left room's boxes must leave and
-// only two of its goals stay, so the box beside each left goal has to leave before that goal is
-// filled, and a box left in the corridor cuts the rooms apart. Harder than level 3: twice the boxes
-// in less room, every crossing must be planned, and the goal right under the corridor's mouth has
-// to be filled early, from the wrong side.
+// The keeper starts shut in the bottom of the left room: every way up to the corridor is stopped
+// by a box, and the shortest, the narrow gap under the corridor's end, holds one. It looks like
+// the box to clear first, but pushed up out of the gap before anything else it sticks in the
+// corridor's mouth and the level is lost, though that shows only later: the keeper must first
+// open another way up and come round. The boxes beside the left room's corner goal have to be
+// out before that goal is filled; in the right room the goal just below the corridor's mouth can
+// only be filled from the far side, early, and the goal at the mouth takes the last box. Harder
+// than level 3: twice the boxes in less room, and the quick way out is a trap.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
@@ -113,8 +111,8 @@ constexpr LevelText Level4 = {
     "             # G G##    ",
     "             # BB G#    ",
     "   ###########B #B #    ",
-    "   #GB    B   G GG #    ",
-    "   # B B# ## G GG  #    ",
+    "   #GB        G GG #    ",
+    "   # B B#B## G GG  #    ",
     "   #  #    #########    ",
     "   #B   BB##            ",
     "   # K   G #            ",

@@ -21,11 +21,11 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "rrrruuuuuuUruullllllddrdddDDDDDrdLuuuuuuuuurrRlllluurrrrDRRllullllddrdddddrrddrruuuuuuUruu"
     "llllllddrrrRuurrdRRRurDDDDDDDuuuuuullllulldRRlldllldddddrrddrruuuuuuUruRRRurDDDDDDuuuuulll"
     "lulldRRRRRRRRllllllllulDulllddrrRRllldddddrrddrruuuuuuUluRRRRRurrdLLrddlU",
-    // Level 4: 290 moves, 62 pushes (fewest pushes)
-    "rruurrDullddrUluUddlluluRdddlUruuRlddrrrruuuRRRRRllllldddlluRdrUlldlluuruRRRRRRdrruRldlluR"
-    "RdrrrruuulullldDDuuurrrdrddldllLrrruUddllluurDRdrruulUrdddllulldRlulllllllldlddrrrruUdlldl"
-    "luururrRddllUdrruuRRRRRurDllllllddlluluRRRRRRRRRllllllllldlluRdddlUUruRRddrruurrrrrruURRll"
-    "lddlllllddlluuRRRRRR",
+    // Level 4: 296 moves, 64 pushes (fewest pushes)
+    "rruurrDullddrUluUddlluluRdddlUruuRuRRRRRRRRlllllllldlddrrrruUddlluRdrUlldlluururrRRRRdrruR"
+    "ldlluRRdrrrruuulullldDDuuurrrdrddldllLrrruUddllluurDRdrruulUrdddllulldRlulllllllldlddrrrru"
+    "UdlldlluururrRddllUdrruuRRRRRurDllllllddlluluRRRRRRRRRllllllllldlluRdddlUUruRRddrruurrrrrr"
+    "uURRlllddlllllddlluuRRRRRR",
     // Level 5: 232 moves, 49 pushes (fewest pushes)
     "ulllddddRRDDuuRRRuururrrddddddllluuRRllddrrruUluuruulllldddRdrrrUldlluRdrruUddlluRllUldlll"
     "ddrUluRRRurDDDurrrddllLuurrDullulllllluuuurrrddDuuulllddddrrRRRurDDullluulDrdrrrrruUddllll"
