@@ -94,14 +94,16 @@ constexpr LevelText Level3 = {
 };
 
 // Level 4: eleven boxes in two rooms joined by one short corridor, most goals in the right room.
-// The keeper starts shut in the bottom of the left room: every way up to the corridor is stopped
-// by a box, and the shortest, the narrow gap under the corridor's end, holds one. It looks like
-// the box to clear first, but pushed up out of the gap before anything else it sticks in the
-// corridor's mouth and the level is lost, though that shows only later: the keeper must first
-// open another way up and come round. The boxes beside the left room's corner goal have to be
-// out before that goal is filled; in the right room the goal just below the corridor's mouth can
-// only be filled from the far side, early, and the goal at the mouth takes the last box. Harder
-// than level 3: twice the boxes in less room, and the quick way out is a trap.
+// The keeper starts shut in the bottom of the left room: every way up to the corridor is stopped by
+// a box, and the shortest, the narrow gap under the corridor's end, holds one. It looks like the
+// box to clear first, but pushed up at the start it lands in the corridor under the wall, where it
+// can only slide, and every way the keeper has round to the square behind it first puts another box
+// into the corridor in front of it: the rooms are cut apart for good, though nothing looks stuck.
+// The keeper has to come up by another way first and clear the corridor's near end; only then may
+// the gap's box move. The boxes beside the left room's corner goal have to be out before that goal
+// is filled; in the right room the goal just below the corridor's mouth can only be filled from the
+// far side, early, and the goal at the mouth takes the last box. Harder than level 3: twice the
+// boxes in less room, and the quick way out of the start is a trap that shows only later.
 constexpr LevelText Level4 = {
     "                        ",
     "                        ",
