@@ -64,21 +64,21 @@ constexpr LevelText Level2 = {
 // Level 3: the keeper's room has one goal, and the box in its doorway is the only box that can
 // ever reach it, for the pillar above the doorway leaves no square to push a box down from. So
 // that box must not be pushed out of the room: the keeper goes round by the narrow back passage,
-// lifts the box at its top out of the way and pushes the doorway box down from above. The pack
-// of boxes in the upper room leaves it only along the middle row, through the one-square door; a
-// box pushed onto the top row is lost, and one on the bottom row can be lifted back only at the
-// back passage's top, so the boxes pass through that one square in turn: the far end of the
-// pocket first, the two goals at the door last. Harder than level 2: the push that seems to open
-// the keeper's room ruins the level, and the boxes are sorted through a single square instead of
-// walked round pillars.
+// lifts the box at its top out of the way and pushes the doorway box down from above. One box
+// of the right-hand room can go straight down into the far end of the pocket, but the three
+// packed at the upper room's left end leave it only along the middle row, through the one-square
+// door; a box pushed onto the top row is lost, and one on the bottom row can be lifted back only
+// at the back passage's top, so they pass through that square in turn, the door's goals last.
+// Harder than level 2: the push that seems to open the keeper's room ruins the level, and the
+// boxes are sorted through a single square instead of walked round pillars.
 constexpr LevelText Level3 = {
     "                        ",
     "                        ",
     "    ################    ",
     "    #        #     #    ",
-    "    # ##BB   GG   G#    ",
+    "    # ## B   GG   G#    ",
     "    #    BB  #B    #    ",
-    "    ## ### ###     #    ",
+    "    ## ### ###  B  #    ",
     "    ## ### ####   ##    ",
     "    ## ### # ## ####    ",
     "    ##B### #  # #       ",

@@ -17,10 +17,10 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "luuluuuulllLLdlluurDrdLululDDurrdLrrurrruLdllluurDDDldRuurruLdlluurDrdLulDrdLullllluurrDrd"
     "LrrrrrruuLLdlluLrdrruLdlluLrdrruLrrruulDDDrdLulDlllddlluuuuuurrrrDDrdLdlluuLrddrruuLLddddl"
     "luuuUddddrruuLrddlluUrruuLrrrrruLdllUdrruLuLDrdLLruuLLrrddlUruL",
-    // Level 3: 253 moves, 55 pushes (fewest pushes)
-    "rrrruuuuuuUruullllllddrdddDDDDDrdLuuuuuuuuurrRlllluurrrrDRRllullllddrdddddrrddrruuuuuuUruu"
-    "llllllddrrrRuurrdRRRurDDDDDDDuuuuuullllulldRRlldllldddddrrddrruuuuuuUruRRRurDDDDDDuuuuulll"
-    "lulldRRRRRRRRllllllllulDulllddrrRRllldddddrrddrruuuuuuUluRRRRRurrdLLrddlU",
+    // Level 3: 209 moves, 45 pushes (fewest pushes)
+    "rrrruuuuuuUruulllddlldddDDDDDrdLrruurruuuuuuurrurrrrdDrdLulDDDDuuuuuullllulllddRluurDRRlll"
+    "dlldddddrrddrruuuuuuUruulllddRuurrdRRRurDDDDDDuuuuullllulldRRllldlldddddrrddrruuuuuuUruRRR"
+    "RRRllllllulldRRRRRurrdLLrddlU",
     // Level 4: 296 moves, 64 pushes (fewest pushes)
     "rruurrDullddrUluUddlluluRdddlUruuRuRRRRRRRRlllllllldlddrrrruUddlluRdrUlldlluururrRRRRdrruR"
     "ldlluRRdrrrruuulullldDDuuurrrdrddldllLrrruUddllluurDRdrruulUrdddllulldRlulllllllldlddrrrru"
