@@ -126,16 +126,18 @@ constexpr LevelText Level4 = {
     "                        ",
 };
 
-// Level 5: two rooms joined by a one-square door halfway down the wall between them. Five of the
-// left room's boxes must go through it, and every box that comes through lands in the lane
-// straight behind the door, whose goals block the way into the rest of the room if they are
-// filled early: the right room fills from its far corners first, some boxes pushed past their
-// goals and brought round the pillars from the other side, and the goal in the lane takes the
-// very last box. In the left room the boxes stand in each other's way to the door, so the one by
-// the bottom nook goes into it first and the others leave in an order that keeps the way to the
-// door open while the right room is still ready for them. Harder than level 4: the boxes cross a
-// door, not a corridor where they can wait, each room's order depends on the other, and a box
-// brought in at the wrong moment blocks the lane or seals a corner.
+// Level 5: two rooms joined by a one-square door halfway down the wall between them, and five of
+// the left room's boxes must go through it. Straight behind the door a goal sits in a blind nook,
+// and pushing a box through the door and on into it looks like the natural move; but that square
+// is the keeper's way round behind the goal just above the door, which only a push from the far
+// side fills, so once the far side of the right room is full a box in the nook seals the level a
+// few pushes later: the nook takes the very last box. A box that comes through cannot simply be
+// pushed up into the goal above the door either, for the keeper is stuck behind it in the
+// doorway; it must go on and be brought back round the corner. In the left room the boxes stand
+// in each other's way to the door, so the one by the bottom nook goes into it first and the others
+// leave in an order that keeps the way to the door open while the right room is ready for them.
+// Harder than level 4: the boxes cross a door, not a corridor where they can wait, the goal that
+// looks first is the last, and each room's order depends on the other.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
@@ -145,8 +147,8 @@ constexpr LevelText Level5 = {
     "     #  #BK# G G #      ",
     "     #  #  #  #BG#      ",
     "     ## #BB#GBBG #      ",
-    "     ## B     G G#      ",
-    "      # #BB## B  #      ",
+    "     ## B     G#G#      ",
+    "      # #BB#   B #      ",
     "      #    ##G#B #      ",
     "      ###G##G  G #      ",
     "      #    #######      ",

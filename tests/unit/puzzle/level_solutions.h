@@ -26,10 +26,10 @@ inline constexpr std::array<std::string_view, LevelCount> LevelSolutions = {
     "ldlluRRdrrrruuulullldDDuuurrrdrddldllLrrruUddllluurDRdrruulUrdddllulldRlulllllllldlddrrrru"
     "UdlldlluururrRddllUdrruuRRRRRurDllllllddlluluRRRRRRRRRllllllllldlluRdddlUUruRRddrruurrrrrr"
     "uURRlllddlllllddlluuRRRRRR",
-    // Level 5: 232 moves, 49 pushes (fewest pushes)
-    "ulllddddRRDDuuRRRuururrrddddddllluuRRllddrrruUluuruulllldddRdrrrUldlluRdrruUddlluRllUldlll"
-    "ddrUluRRRurDDDurrrddllLuurrDullulllllluuuurrrddDuuulllddddrrRRRurDDullluulDrdrrrrruUddllll"
-    "ldldlluurRRRRurRddlUruLUddllluuuulDDDrddldlluurRRRRR",
+    // Level 5: 236 moves, 48 pushes (fewest pushes)
+    "ulllddddRRDDuuRRRRURRllddrUldddrrruuuUddddllluulullllluuuurrrddDuuulllddddrrRRRlluulDrdrrd"
+    "rddrrruuuulUdrddddllluurRllddrrruUlllluurDDDurrrddllLuurrDulllulluuuulllddddrRRRRurDDuuRlU"
+    "lddlluuuulDDDuuullddddrRRRRdrUllllddrUluRRRdrruuLrddlluR",
     // Level 6: 282 moves, 58 pushes (fewest pushes)
     "rrddlllDldRRlluuuuRDldRRRdrruulDllluuRDldRRRlluRRRllllllluRRdrrrruuRlddlluRdrruulDDlllluRR"
     "RdrruulDrrUlldlluRRRllldlluRRRllldlluRRRdrrrruuululllldlDlddrrrrruRdrUlldllllluRuururrdRlu"
