@@ -127,17 +127,17 @@ constexpr LevelText Level4 = {
 };
 
 // Level 5: two rooms joined by a one-square door halfway down the wall between them, and five of
-// the left room's boxes must go through it. Straight behind the door a goal sits in a blind nook,
-// and pushing a box through the door and on into it looks like the natural move; but that square
-// is the keeper's way round behind the goal just above the door, which only a push from the far
-// side fills, so once the far side of the right room is full a box in the nook seals the level a
-// few pushes later: the nook takes the very last box. A box that comes through cannot simply be
-// pushed up into the goal above the door either, for the keeper is stuck behind it in the
-// doorway; it must go on and be brought back round the corner. In the left room the boxes stand
-// in each other's way to the door, so the one by the bottom nook goes into it first and the others
-// leave in an order that keeps the way to the door open while the right room is ready for them.
-// Harder than level 4: the boxes cross a door, not a corridor where they can wait, the goal that
-// looks first is the last, and each room's order depends on the other.
+// the left room's boxes must go through it. Straight behind the door a short lane ends at a goal
+// against a wall, and pushing a box through the door and on into it looks like the natural move;
+// but that square is the keeper's way round behind the goal just inside the door, above the lane,
+// which only a push from the far side fills, so once the far side of the right room is full a box
+// at the lane's end seals the level a few pushes later: that goal takes the very last box. A box
+// that comes through cannot simply be pushed up into the goal above the lane either, for the keeper
+// is stuck behind it in the doorway; it must go on and be brought back round the corner. In the
+// left room the boxes stand in each other's way to the door, so the one by the bottom nook goes
+// into it first and the others leave in an order that keeps the way to the door open while the
+// right room is ready for them. Harder than level 4: the boxes cross a door, not a corridor where
+// they can wait, the goal that looks first is the last, and each room's order depends on the other.
 constexpr LevelText Level5 = {
     "                        ",
     "                        ",
