@@ -65,7 +65,7 @@ constexpr LevelText Level2 = {
 // ever reach it, for the pillar above the doorway leaves no square to push a box down from. So
 // that box must not be pushed out of the room: the keeper goes round by the narrow back passage,
 // lifts the box at its top out of the way and pushes the doorway box down from above. One box
-// of the right-hand room can go straight down into the far end of the pocket, but the three
+// of the right-hand room can be brought down into the far end of the pocket, but the three
 // packed at the upper room's left end leave it only along the middle row, through the one-square
 // door; a box pushed onto the top row is lost, and one on the bottom row can be lifted back only
 // at the back passage's top, so they pass through that square in turn, the door's goals last.
